@@ -1,0 +1,59 @@
+#pragma once
+
+#include "collation/CollationElement.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tartivo {
+
+// The collation data for U+0600..U+06FA (one slot per code unit, U+06FA included), the
+// element of U+200C, and the key builder that walks words over them. The key builder keeps
+// its walk state in the table, so one table builds one key at a time; copy the table to
+// build keys on another thread.
+class CollationTable {
+public:
+    using ElementList = std::vector<CollationElement>;
+    static constexpr int32_t slotCount = 0x6FA - 0x600 + 1;
+
+    CollationTable();
+
+    // Loading (table file format: see docs/collation.md).
+    bool load(std::string fileName);
+    static int32_t parseHex(std::string text);
+    static uint32_t parseCode(std::string text);
+    static void parseWeights(std::string text, std::array<int32_t, 3>& weights, int32_t count);
+
+    // Lookups.
+    const ElementList* listFor(char16_t unit) const;
+    bool isContractionSecond(char16_t unit) const;
+    const std::optional<CollationElement>& zwnj() const { return zwnjEntry; }
+    int32_t declaredListCount() const { return listCount; }
+    std::size_t openedListCount() const { return lists.size(); }
+
+    // Keys: first-level bytes of the word, then second-level, then third-level.
+    std::string sortKey(std::u16string word, int32_t levels);
+    // The same key appended to out; allocation-free once out and the walk state have grown.
+    void appendSortKey(std::u16string_view word, int32_t levels, std::string& out);
+    void prepareWord(std::u16string word);
+    bool nextElement(std::array<int32_t, 3>& weights, int32_t levels);
+    int32_t compareWords(std::u16string first, std::u16string second, int32_t levels);
+
+private:
+    int32_t highCode = 0x6FA;
+    int32_t lowCode = 0x600;
+    std::optional<CollationElement> zwnjEntry;
+    int32_t position = 0;
+    int32_t wordLength = 0;
+    int32_t listCount = 0;
+    std::u16string word;
+    std::array<uint8_t, slotCount> secondFlags{};
+    std::vector<ElementList> lists;
+    std::array<int32_t, slotCount> listIndex{};
+};
+
+} // namespace tartivo
