@@ -44,6 +44,14 @@ public:
     int32_t compareWords(std::u16string first, std::u16string second, int32_t levels);
 
 private:
+    // Slot of a unit inside lowCode..highCode, or -1.
+    int32_t slotOf(char32_t unit) const;
+    // prepareWord without taking a copy of the caller's word.
+    void prepareView(std::u16string_view source);
+    // Moves past one element of the prepared word (position < wordLength) and returns it,
+    // or null when the unit adds nothing to a key.
+    const CollationElement* walkStep();
+
     int32_t highCode = 0x6FA;
     int32_t lowCode = 0x600;
     std::optional<CollationElement> zwnjEntry;
@@ -54,6 +62,34 @@ private:
     std::array<uint8_t, slotCount> secondFlags{};
     std::vector<ElementList> lists;
     std::array<int32_t, slotCount> listIndex{};
+    // Level bytes of a long word's key, kept to reuse its capacity.
+    std::string levelBytes;
 };
+
+// The lookups sit on the key builder's hot path, so they are inline.
+
+inline int32_t CollationTable::slotOf(char32_t unit) const {
+    // One unsigned comparison covers lowCode <= unit <= highCode; the bounds never move,
+    // but an index past the arrays must stay impossible all the same.
+    const uint32_t slot = static_cast<uint32_t>(unit) - static_cast<uint32_t>(lowCode);
+    const uint32_t last = static_cast<uint32_t>(highCode - lowCode);
+    return slot <= last && slot < static_cast<uint32_t>(slotCount) ? static_cast<int32_t>(slot)
+                                                                   : -1;
+}
+
+inline const CollationTable::ElementList* CollationTable::listFor(char16_t unit) const {
+    const int32_t slot = slotOf(unit);
+    if (slot < 0)
+        return nullptr;
+    const int32_t index = listIndex[static_cast<std::size_t>(slot)];
+    if (index < 0)
+        return nullptr;
+    return &lists[static_cast<std::size_t>(index)];
+}
+
+inline bool CollationTable::isContractionSecond(char16_t unit) const {
+    const int32_t slot = slotOf(unit);
+    return slot >= 0 && secondFlags[static_cast<std::size_t>(slot)] == 1;
+}
 
 } // namespace tartivo

@@ -1,0 +1,9 @@
+#include "collation/CollationTable.h"
+
+namespace tartivo {
+
+CollationTable::CollationTable() {
+    listIndex.fill(-1);
+}
+
+} // namespace tartivo

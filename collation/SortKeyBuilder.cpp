@@ -1,0 +1,179 @@
+#include "collation/CollationTable.h"
+
+#include <algorithm>
+
+namespace tartivo {
+
+namespace {
+
+constexpr char16_t yehWithHamza = 0x0626;
+constexpr char16_t yehBarreeWithHamza = 0x06D3;
+constexpr char16_t wawWithHamza = 0x0624;
+constexpr char16_t alefWithHamzaAbove = 0x0623;
+constexpr char16_t alefWithHamzaBelow = 0x0625;
+constexpr char16_t hamza = 0x0621;
+constexpr char16_t farsiYeh = 0x06CC;
+constexpr char16_t yehBarree = 0x06D2;
+constexpr char16_t waw = 0x0648;
+constexpr char16_t alef = 0x0627;
+constexpr char16_t hamzaAbove = 0x0654;
+constexpr char16_t hamzaBelow = 0x0655;
+constexpr char16_t space = 0x0020;
+constexpr int32_t spaceWeight = 65;
+constexpr int32_t maxLevels = 3;
+
+constexpr CollationElement spaceElement{space, {spaceWeight, 0, 0}};
+
+int32_t usableLevels(int32_t levels) {
+    return std::clamp(levels, 0, maxLevels);
+}
+
+} // namespace
+
+void CollationTable::prepareView(std::u16string_view source) {
+    // Runs of units that stay as they are go over in one piece.
+    word.clear();
+    const std::size_t count = source.size();
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const char16_t unit = source[i];
+        // The five letters are U+0623 to U+0626 and U+06D3.
+        if ((unit < alefWithHamzaAbove || unit > yehWithHamza) && unit != yehBarreeWithHamza)
+            continue;
+        word.append(source.data() + runStart, i - runStart);
+        runStart = i + 1;
+        switch (unit) {
+        case yehWithHamza:
+            // Inside a word the yeh is only a seat: the hamza alone is keyed.
+            if (i + 1 < count)
+                word.push_back(hamza);
+            else
+                word.append({farsiYeh, hamzaAbove});
+            break;
+        case yehBarreeWithHamza:
+            word.append({yehBarree, hamzaAbove});
+            break;
+        case wawWithHamza:
+            word.append({waw, hamzaAbove});
+            break;
+        case alefWithHamzaAbove:
+            word.append({alef, hamzaAbove});
+            break;
+        case alefWithHamzaBelow:
+            word.append({alef, hamzaBelow});
+            break;
+        default:
+            word.push_back(unit);
+            break;
+        }
+    }
+    word.append(source.data() + runStart, count - runStart);
+    position = 0;
+    wordLength = static_cast<int32_t>(word.size());
+}
+
+void CollationTable::prepareWord(std::u16string source) {
+    prepareView(source);
+}
+
+const CollationElement* CollationTable::walkStep() {
+    const auto at = static_cast<std::size_t>(position);
+    const char16_t unit = word[at];
+    if (const ElementList* list = listFor(unit); list != nullptr && !list->empty()) {
+        if (position + 1 < wordLength) {
+            const char16_t next = word[at + 1];
+            if (isContractionSecond(next)) {
+                // Greedy, two units at most; the nearest element to the front wins, the
+                // letter's own element included.
+                for (const CollationElement& element : *list) {
+                    if (element.code == static_cast<int32_t>(next)) {
+                        position += 2;
+                        return &element;
+                    }
+                }
+            }
+        }
+        position += 1;
+        return &list->front();
+    }
+    position += 1;
+    if (zwnjEntry && static_cast<int32_t>(unit) == zwnjEntry->code)
+        return &*zwnjEntry;
+    if (unit == space)
+        return &spaceElement;
+    return nullptr;
+}
+
+bool CollationTable::nextElement(std::array<int32_t, 3>& weights, int32_t levels) {
+    weights = {0, 0, 0};
+    if (position >= wordLength)
+        return true;
+    if (const CollationElement* element = walkStep()) {
+        const int32_t used = usableLevels(levels);
+        for (int32_t k = 0; k < used; ++k)
+            weights[static_cast<std::size_t>(k)] = element->weights[static_cast<std::size_t>(k)];
+    }
+    return false;
+}
+
+void CollationTable::appendSortKey(std::u16string_view source, int32_t levels, std::string& out) {
+    const int32_t used = usableLevels(levels);
+    prepareView(source);
+    if (used == 0) {
+        position = wordLength;
+        return;
+    }
+    // Every element gives at most one byte per level, so three regions of the word's
+    // length hold the levels; short words use the stack, long ones the table's buffer.
+    constexpr std::size_t stackUnits = 64;
+    std::array<char, 3 * stackUnits> stackBytes;
+    const auto length = static_cast<std::size_t>(wordLength);
+    char* bytes = stackBytes.data();
+    if (length > stackUnits) {
+        levelBytes.resize(3 * length);
+        bytes = levelBytes.data();
+    }
+    char* first = bytes;
+    char* second = bytes + length;
+    char* third = bytes + 2 * length;
+    char* const secondStart = second;
+    char* const thirdStart = third;
+    const auto put = [](char*& cursor, int32_t weight) {
+        *cursor = static_cast<char>(static_cast<unsigned char>(weight & 0xFF));
+        cursor += weight != 0 ? 1 : 0;
+    };
+    while (position < wordLength) {
+        const CollationElement* element = walkStep();
+        if (element == nullptr)
+            continue;
+        put(first, element->weights[0]);
+        if (used > 1)
+            put(second, element->weights[1]);
+        if (used > 2)
+            put(third, element->weights[2]);
+    }
+    // Close the gaps between the levels, then one append.
+    first = std::copy(secondStart, second, first);
+    first = std::copy(thirdStart, third, first);
+    out.append(bytes, first);
+}
+
+std::string CollationTable::sortKey(std::u16string source, int32_t levels) {
+    std::string key;
+    appendSortKey(source, levels, key);
+    return key;
+}
+
+int32_t CollationTable::compareWords(std::u16string first, std::u16string second, int32_t levels) {
+    const std::string secondKey = sortKey(second, levels);
+    const std::string firstKey = sortKey(first, levels);
+    const int order = std::string_view(firstKey).compare(secondKey);
+    if (order != 0)
+        return order < 0 ? -1 : 1;
+    // Equal keys: the shorter word first, as in the sorted word list.
+    if (first.size() != second.size())
+        return first.size() < second.size() ? -1 : 1;
+    return 0;
+}
+
+} // namespace tartivo

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <exception>
+#include <thread>
+
+namespace tartivo {
+
+// Runs both functions, the second on a thread of its own, and rethrows the first failure
+// once both have ended.
+template <typename First, typename Second> void runBoth(First&& first, Second&& second) {
+    std::exception_ptr secondFailure;
+    std::thread helper([&] {
+        try {
+            second();
+        } catch (...) {
+            secondFailure = std::current_exception();
+        }
+    });
+    std::exception_ptr firstFailure;
+    try {
+        first();
+    } catch (...) {
+        firstFailure = std::current_exception();
+    }
+    helper.join();
+    if (firstFailure)
+        std::rethrow_exception(firstFailure);
+    if (secondFailure)
+        std::rethrow_exception(secondFailure);
+}
+
+} // namespace tartivo
