@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Times tartivo-sort against its peers on one million real Urdu words, side by side:
+# GNU sort in byte order (LC_ALL=C), GNU sort in the Urdu locale, and a small ICU program
+# (CLDR's Urdu collation). Prints the median wall time and peak memory of each, and the
+# ratios that tartivo-sort is held to.
+#
+#   bench/compare.sh [BUILD_DIR]      (default: build; the tools are built there if needed)
+#
+# Environment: REPS (default 5), LINES (default 1000000), SEED (default 42),
+#              WORK (default: a fresh temporary folder, removed at the end).
+# The word list is extracted at run time from Debian's apertium-urd dictionary (installed
+# when run as root) and from the project's own word lists in data/.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+reps=${REPS:-5}
+lines=${LINES:-1000000}
+seed=${SEED:-42}
+dictionary=/usr/share/apertium/apertium-urd/apertium-urd.urd.dix
+urdu_locale=ur_PK.UTF-8
+
+if [[ -n "${WORK:-}" ]]; then
+    work=$WORK
+    mkdir -p "$work"
+else
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+fi
+
+as_root() { [[ $(id -u) -eq 0 ]]; }
+
+apt_install() {
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@" >/dev/null
+}
+
+# Tools -----------------------------------------------------------------------------------
+if [[ ! -x /usr/bin/time ]]; then
+    as_root || { echo "compare.sh: /usr/bin/time is missing (Debian package 'time')" >&2; exit 2; }
+    apt_install time
+fi
+if [[ ! -f $dictionary ]] && as_root; then
+    apt-get update -qq && apt_install apertium-urd || true
+fi
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j "$(nproc)" --target tartivo-sort >/dev/null
+tartivo="$build/bin/tartivo-sort"
+icu="$build/bin/icu_sort"
+cmake --build "$build" -j "$(nproc)" --target icu_sort >/dev/null 2>&1 || true
+
+table="$root/data/UrduCollationTable.txt"
+[[ -f $table ]] || table="$build/share/tartivo/UrduCollationTable.txt"
+[[ -f $table ]] || { echo "compare.sh: no collation table found" >&2; exit 2; }
+
+# Locale for GNU sort's Urdu order -----------------------------------------------------------
+have_urdu_locale() { locale -a 2>/dev/null | grep -qix 'ur_PK\.utf-\?8'; }
+if ! have_urdu_locale && as_root && [[ -f /usr/share/i18n/locales/ur_PK ]]; then
+    localedef -i ur_PK -f UTF-8 "$urdu_locale" >/dev/null 2>&1 || true
+fi
+skip_notes=()
+have_urdu_locale || skip_notes+=("LC_ALL=$urdu_locale sort: skipped, the locale is not available (needs root and Debian's locales package)")
+[[ -x $icu ]] || skip_notes+=("icu_sort: skipped, not built (ICU development files missing)")
+
+# Input: one million lines of real Urdu words -------------------------------------------------
+words="$work/words.txt"
+{
+    if [[ -f $dictionary ]]; then
+        grep -o 'lm="[^"]*"' "$dictionary" | sed 's/^lm="//; s/"$//'
+    fi
+    for list in "$root"/data/*.txt; do
+        [[ -f $list && $(basename "$list") != UrduCollationTable.txt ]] || continue
+        sed 's/\r$//' "$list"
+    done
+} | grep -v '^$' | LC_ALL=C sort -u >"$words"
+distinct=$(wc -l <"$words")
+if ((distinct == 0)); then
+    echo "compare.sh: no Urdu words found: install apertium-urd (as root) or add data/ word lists" >&2
+    exit 2
+fi
+input="$work/input.txt"
+# Seeded draws with repetition, so the file is the same on every run of the same seed.
+awk -v seed="$seed" -v n="$lines" 'BEGIN { srand(seed) } { w[NR] = $0 }
+    END { for (i = 0; i < n; i++) print w[int(rand() * NR) + 1] }' "$words" >"$input"
+echo "Input: $lines lines drawn from $distinct distinct words, $(wc -c <"$input") bytes (seed $seed)"
+
+# Timing ----------------------------------------------------------------------------------------
+names=()
+commands=()
+add_tool() { names+=("$1"); commands+=("$2"); }
+add_tool "tartivo-sort" "$(printf '%q ' "$tartivo" -t "$table" "$input")"
+add_tool "LC_ALL=C sort" "LC_ALL=C sort $(printf '%q' "$input")"
+have_urdu_locale && add_tool "LC_ALL=$urdu_locale sort" "LC_ALL=$urdu_locale sort $(printf '%q' "$input")"
+[[ -x $icu ]] && add_tool "icu_sort" "$(printf '%q ' "$icu" "$input")"
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+declare -A time_ms memory_kb
+for ((t = 0; t < ${#names[@]}; t++)); do
+    : >"$work/times.$t"
+    : >"$work/memory.$t"
+done
+# Round-robin, so that a slow moment of the machine hits every tool alike.
+for ((r = 0; r < reps; r++)); do
+    for ((t = 0; t < ${#names[@]}; t++)); do
+        start=$(date +%s%N)
+        /usr/bin/time -f '%M' -o "$work/peak" bash -c "${commands[t]}" >"$work/out.$t"
+        end=$(date +%s%N)
+        echo $(((end - start) / 1000000)) >>"$work/times.$t"
+        tail -n 1 "$work/peak" >>"$work/memory.$t"
+        if [[ $(wc -l <"$work/out.$t") -ne $lines ]]; then
+            echo "compare.sh: ${names[t]} did not write $lines lines" >&2
+            exit 2
+        fi
+    done
+done
+for ((t = 0; t < ${#names[@]}; t++)); do
+    time_ms[$t]=$(median <"$work/times.$t")
+    memory_kb[$t]=$(median <"$work/memory.$t")
+done
+
+echo
+echo "Medians of $reps runs:"
+printf '  %-28s %10s %14s\n' "program" "wall ms" "peak memory KB"
+for ((t = 0; t < ${#names[@]}; t++)); do
+    printf '  %-28s %10s %14s\n' "${names[t]}" "${time_ms[$t]}" "${memory_kb[$t]}"
+done
+for note in "${skip_notes[@]}"; do
+    echo "  note: $note"
+done
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b > 0) ? a / b : 0 }'; }
+echo
+echo "Ratios of tartivo-sort (target in brackets):"
+echo "  wall time / LC_ALL=C sort:   $(ratio "${time_ms[0]}" "${time_ms[1]}")  [<= 0.5]"
+for ((t = 2; t < ${#names[@]}; t++)); do
+    if [[ ${names[t]} == icu_sort ]]; then
+        echo "  wall time / icu_sort:        $(ratio "${time_ms[0]}" "${time_ms[$t]}")  [<= 0.15]"
+    else
+        echo "  wall time / ${names[t]}: $(ratio "${time_ms[0]}" "${time_ms[$t]}")"
+    fi
+done
+echo "  peak memory / LC_ALL=C sort: $(ratio "${memory_kb[0]}" "${memory_kb[1]}")  [<= 1.5]"

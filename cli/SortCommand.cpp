@@ -1,0 +1,137 @@
+#include "cli/SortCommand.h"
+
+#include "cli/AtomicOutput.h"
+#include "cli/Diagnostics.h"
+#include "cli/ExitStatus.h"
+#include "cli/FileContents.h"
+#include "cli/FileDescriptorIO.h"
+#include "cli/LineSorting.h"
+#include "cli/OrderCheck.h"
+#include "cli/OutputFormatting.h"
+#include "cli/TextDecoding.h"
+#include "cli/TextEncoding.h"
+#include "collation/CollationTable.h"
+#include "collation/TableLocation.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tartivo::cli {
+
+namespace {
+
+std::string errorText(int error) {
+    return std::strerror(error);
+}
+
+bool weighsSomeLetter(const CollationTable& table) {
+    for (char16_t unit = 0x600; unit <= 0x6FA; ++unit) {
+        if (const auto* list = table.listFor(unit); list != nullptr && !list->empty())
+            return true;
+    }
+    return false;
+}
+
+// The table loader cannot tell a missing file from a bad one; the open is tried first
+// so that the message says which.
+bool loadTable(const std::string& path, CollationTable& table) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        reportError(path + ": cannot open collation table: " + errorText(errno));
+        return false;
+    }
+    struct stat info {};
+    const bool isFolder = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+    ::close(fd);
+    if (isFolder) {
+        reportError(path + ": cannot open collation table: " + errorText(EISDIR));
+        return false;
+    }
+    if (!table.load(path)) {
+        reportError(path + ": not a valid collation table");
+        return false;
+    }
+    // The loader reads almost any file that has a byte before its first '=' without
+    // complaint; a "table" that weighs no letter would sort by code units unnoticed.
+    if (!weighsSomeLetter(table)) {
+        reportError(path + ": not a valid collation table: it has no letter entries");
+        return false;
+    }
+    return true;
+}
+
+// All inputs, one after the other, as one UTF-16 text in which every line ends with LF.
+bool readInputs(const std::vector<std::string>& files, std::u16string& text) {
+    FileContents contents;
+    for (const std::string& file : files) {
+        if (const int error = contents.load(file); error != 0) {
+            reportError(file + ": " + errorText(error));
+            return false;
+        }
+        const std::size_t start = text.size();
+        if (const auto error = appendDecodedText(contents.bytes(), text)) {
+            reportError(file + ":" + std::to_string(error->line) + ": " + error->reason);
+            return false;
+        }
+        // As with sort, a file without a final line end still ends its last line.
+        if (text.size() > start && text.back() != u'\n')
+            text.push_back(u'\n');
+        contents.release();
+    }
+    return true;
+}
+
+int writeResult(const Options& options, std::string_view result) {
+    if (options.output) {
+        const std::string failure = replaceFileAtomically(*options.output, result);
+        if (!failure.empty()) {
+            reportError(*options.output + ": " + failure);
+            return exitTrouble;
+        }
+        return exitSuccess;
+    }
+    if (const int error = writeAll(STDOUT_FILENO, result); error != 0) {
+        reportError("standard output: write error: " + errorText(error));
+        return exitTrouble;
+    }
+    return exitSuccess;
+}
+
+int checkOrder(const Options& options, std::u16string_view text, CollationTable& table,
+               const SortSettings& settings) {
+    const auto disorder = findDisorder(text, table, settings);
+    if (!disorder)
+        return exitSuccess;
+    std::string line(utf8Length(disorder->text), '\0');
+    writeUtf8(disorder->text, line.data());
+    const std::string file = options.files.front();
+    reportError(file + ":" + std::to_string(disorder->line) + ": disorder: " + line);
+    return exitDisorder;
+}
+
+} // namespace
+
+int runSortCommand(const Options& options, const std::string& executableDir) {
+    CollationTable table;
+    const std::string tablePath = options.table.value_or(findCollationTable(executableDir));
+    if (!loadTable(tablePath, table))
+        return exitTrouble;
+
+    std::u16string text;
+    if (!readInputs(options.files, text))
+        return exitTrouble;
+
+    const SortSettings settings{options.levels, options.reverse, options.unique};
+    if (options.check)
+        return checkOrder(options, text, table, settings);
+
+    const std::vector<WordSpan> spans = sortLines(text, table, settings);
+    const std::string result = options.keys ? formatKeyedLines(text, spans, table, options.levels)
+                                            : formatLines(text, spans);
+    return writeResult(options, result);
+}
+
+} // namespace tartivo::cli

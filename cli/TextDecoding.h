@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tartivo::cli {
+
+// Why a file's bytes are not acceptable text, and on which line (counted from 1).
+struct DecodeError {
+    std::string reason;
+    std::size_t line = 0;
+};
+
+// Appends the text of one file to out as UTF-16. The bytes are UTF-8, a leading
+// byte-order mark skipped, unless they start with the UTF-16 little- or big-endian
+// byte-order mark. Leaves room for one more unit. Invalid sequences, unpaired surrogates and NUL
+// characters are refused: out then keeps only what it held before.
+std::optional<DecodeError> appendDecodedText(std::string_view bytes, std::u16string& out);
+
+} // namespace tartivo::cli

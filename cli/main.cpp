@@ -1,0 +1,10 @@
+#include "cli/ExecutableLocation.h"
+#include "cli/Options.h"
+#include "cli/SortCommand.h"
+
+int main(int argc, char** argv) {
+    const auto parsed = tartivo::cli::parseCommandLine(argc, argv);
+    if (!parsed.options)
+        return parsed.exitStatus;
+    return tartivo::cli::runSortCommand(*parsed.options, tartivo::cli::executableDirectory());
+}
