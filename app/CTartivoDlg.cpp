@@ -1,0 +1,274 @@
+#include "CTartivoDlg.h"
+
+#include "CAboutDlg.h"
+#include "CTartivoApp.h"
+#include "DialogUnits.h"
+#include "MirroredPushButton.h"
+#include "ResourceIds.h"
+#include "SortedListView.h"
+#include "WideText.h"
+#include "WordListModel.h"
+
+#include "collation/TableLocation.h"
+#include "sorting/sortWordList.h"
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextOption>
+
+namespace {
+
+// Template 102, in dialog units.
+constexpr QSize dialogSize(250, 189);
+constexpr QRect inputTextRect(7, 21, 95, 159);
+constexpr QRect sortButtonRect(105, 89, 40, 14);
+constexpr QRect sortedListRect(148, 22, 95, 160);
+constexpr QRect inputCaptionRect(14, 7, 92, 12);
+constexpr QRect listCaptionRect(149, 7, 82, 12);
+constexpr int dialogFontPointSize = 14;
+
+// The template's face when it is installed, else an Urdu Naskh face of the same size and weight.
+QFont dialogFont() {
+    const QStringList installed = QFontDatabase::families();
+    QString family;
+    for (const QString& face :
+         {QStringLiteral("Sabrel Web Naskh"), QStringLiteral("Noto Naskh Arabic")}) {
+        if (installed.contains(face)) {
+            family = face;
+            break;
+        }
+    }
+    if (family.isEmpty()) {
+        const QStringList arabic = QFontDatabase::families(QFontDatabase::Arabic);
+        if (!arabic.isEmpty())
+            family = arabic.first();
+    }
+    QFont font = family.isEmpty() ? QFont() : QFont(family);
+    font.setPointSize(dialogFontPointSize);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    return font;
+}
+
+void setControlId(QWidget* control, int id, const char* symbol) {
+    control->setObjectName(QLatin1String(symbol));
+    control->setProperty("controlId", id);
+}
+
+// A read-only edit is drawn in the dialog's colour, without a frame unless it has a border.
+void makeCaption(QLineEdit* caption) {
+    caption->setReadOnly(true);
+    caption->setFrame(false);
+    caption->setContextMenuPolicy(Qt::NoContextMenu);
+    QPalette palette = caption->palette();
+    palette.setBrush(QPalette::Base, palette.brush(QPalette::Window));
+    caption->setPalette(palette);
+}
+
+} // namespace
+
+CTartivoDlg::CTartivoDlg(QWidget* pParent)
+    : CTartivoDlg(QCoreApplication::applicationDirPath(), pParent) {}
+
+CTartivoDlg::CTartivoDlg(const QString& programDir, QWidget* pParent)
+    : QDialog(pParent), m_hIcon(CTartivoApp::LoadIcon(IDI_APP_ICON)), m_programDir(programDir) {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(QStringLiteral("KORVAN Tartivo"));
+    setFont(dialogFont());
+    createControls();
+    createSystemMenu();
+
+    connect(m_btnSort, &QPushButton::clicked, this, &CTartivoDlg::OnBnClickedSort);
+}
+
+CTartivoDlg::~CTartivoDlg() = default;
+
+void CTartivoDlg::createControls() {
+    const DialogUnits units(font());
+    const QSize client = units.toPixels(dialogSize);
+    setFixedSize(client);
+    const auto place = [&](QWidget* control, QRect rect) {
+        control->setGeometry(units.toMirroredPixels(rect, client.width()));
+    };
+
+    // Created in template order, which is also the tab order.
+    m_editInput = new QPlainTextEdit(this);
+    setControlId(m_editInput, IDC_INPUT_TEXT, "IDC_INPUT_TEXT");
+    m_editInput->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_editInput->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_editInput->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_editInput->setTabChangesFocus(true);
+    // The plain text layout neither takes its direction from the widget nor mirrors its
+    // alignment, so both are set: lines read right to left and start at the right edge.
+    QTextOption inputOption = m_editInput->document()->defaultTextOption();
+    inputOption.setTextDirection(Qt::RightToLeft);
+    inputOption.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    m_editInput->document()->setDefaultTextOption(inputOption);
+    place(m_editInput, inputTextRect);
+
+    m_btnSort = new MirroredPushButton(QStringLiteral("<--Sort"), this);
+    setControlId(m_btnSort, IDC_SORT_BUTTON, "IDC_SORT_BUTTON");
+    // A plain push button: Enter presses it only while it has the focus.
+    m_btnSort->setAutoDefault(false);
+    place(m_btnSort, sortButtonRect);
+
+    m_lstSorted = new SortedListView(this);
+    setControlId(m_lstSorted, IDC_SORTED_LIST, "IDC_SORTED_LIST");
+    m_lstSorted->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_sortedWords = new WordListModel(m_lstSorted);
+    m_lstSorted->setModel(m_sortedWords);
+    place(m_lstSorted, sortedListRect);
+
+    m_editInputCaption = new QLineEdit(this);
+    setControlId(m_editInputCaption, IDC_INPUT_CAPTION, "IDC_INPUT_CAPTION");
+    makeCaption(m_editInputCaption);
+    m_editInputCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(m_editInputCaption, inputCaptionRect);
+
+    m_editListCaption = new QLineEdit(this);
+    setControlId(m_editListCaption, IDC_LIST_CAPTION, "IDC_LIST_CAPTION");
+    makeCaption(m_editListCaption);
+    m_editListCaption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    place(m_editListCaption, listCaptionRect);
+
+    setTabOrder(m_editInput, m_btnSort);
+    setTabOrder(m_btnSort, m_lstSorted);
+    setTabOrder(m_lstSorted, m_editInputCaption);
+    setTabOrder(m_editInputCaption, m_editListCaption);
+}
+
+void CTartivoDlg::createSystemMenu() {
+    m_sysMenu = new QMenu(this);
+    m_sysMenu->addAction(QStringLiteral("Mi&nimize"))->setData(SC_MINIMIZE);
+    m_sysMenu->addAction(QStringLiteral("&Close"))->setData(SC_CLOSE);
+}
+
+void CTartivoDlg::setVisible(bool visible) {
+    if (visible && !m_initialised) {
+        m_initialised = true;
+        if (OnInitDialog())
+            m_editInput->setFocus(Qt::OtherFocusReason);
+        else
+            setFocus(Qt::OtherFocusReason); // the window itself: no control has the focus
+    }
+    QDialog::setVisible(visible);
+}
+
+bool CTartivoDlg::UpdateData(bool bSaveAndValidate) {
+    DoDataExchange(bSaveAndValidate);
+    return true;
+}
+
+void CTartivoDlg::DoDataExchange(bool bSaveAndValidate) {
+    const auto exchangeText = [bSaveAndValidate](QLineEdit* control, QString& member) {
+        if (bSaveAndValidate)
+            member = control->text();
+        else
+            control->setText(member);
+    };
+    exchangeText(m_editInputCaption, m_strInputCaption);
+    exchangeText(m_editListCaption, m_strListCaption);
+    if (bSaveAndValidate)
+        m_strInput = plainTextWithLineFeeds(m_editInput->document()->toRawText());
+    else
+        m_editInput->setPlainText(m_strInput);
+}
+
+bool CTartivoDlg::OnInitDialog() {
+    UpdateData(false);
+
+    if (QMenu* pSysMenu = GetSystemMenu()) {
+        const QString strAboutMenu = CTartivoApp::LoadString(IDS_ABOUT_MENU);
+        if (!strAboutMenu.isEmpty()) {
+            pSysMenu->addSeparator();
+            pSysMenu->addAction(strAboutMenu)->setData(IDM_ABOUT);
+        }
+    }
+
+    setWindowIcon(m_hIcon);
+
+    setWindowTitle(QStringLiteral("KORVAN-اردو چھانٹی ایپلی کیشن"));
+
+    m_strInputCaption = QStringLiteral("چھانٹی کے لیے الفاظ داخل کریں");
+    m_strListCaption = QStringLiteral("چھانٹی کیے گئے الفاظ");
+
+    m_btnSort->setText(QStringLiteral("چھانٹیں   >>"));
+
+    UpdateData(false);
+
+    // A program started from a desktop menu runs in the home folder, so a table in the working
+    // directory comes first and the program's own table after it.
+    const std::string tablePath =
+        tartivo::findCollationTable(QFile::encodeName(m_programDir).toStdString());
+    if (m_table.load(tablePath))
+        return true;
+
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(),
+                    QStringLiteral("ERROR: %1 file is missing")
+                        .arg(QLatin1String(tartivo::collationTableFileName)),
+                    QMessageBox::Ok, this);
+    box.exec();
+    return false;
+}
+
+void CTartivoDlg::OnSysCommand(int nID) {
+    switch (nID & 0xFFF0) {
+    case IDM_ABOUT: {
+        CAboutDlg dlgAbout;
+        dlgAbout.exec();
+        break;
+    }
+    case SC_MINIMIZE:
+        showMinimized();
+        break;
+    case SC_CLOSE:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+void CTartivoDlg::OnBnClickedSort() {
+    m_sortedWords->clear();
+    UpdateData(true);
+    if (m_strInput.isEmpty())
+        return;
+    m_sortedWords->setWords(tartivo::sortWordList(toU16String(m_strInput), m_table));
+}
+
+void CTartivoDlg::OnOK() {
+    UpdateData(true);
+    accept();
+}
+
+void CTartivoDlg::contextMenuEvent(QContextMenuEvent* event) {
+    if (QAction* chosen = m_sysMenu->exec(event->globalPos()))
+        OnSysCommand(chosen->data().toInt());
+}
+
+void CTartivoDlg::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                       modifiers == Qt::NoModifier;
+    if (!enter) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // Enter presses the focused push button, and everywhere else it is the dialog's OK.
+    if (focusWidget() == m_btnSort)
+        m_btnSort->click();
+    else
+        OnOK();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "collation/CollationTable.h"
+
+#include <QDialog>
+#include <QIcon>
+#include <QString>
+
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class SortedListView;
+class WordListModel;
+
+// The main dialog (template 102): the input box, the Sort button and the list of sorted words,
+// with Urdu texts and the whole layout mirrored right to left.
+class CTartivoDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CTartivoDlg(QWidget* pParent = nullptr);
+    // programDir is where the program's own table is looked for when the working directory
+    // holds none; by default the directory of the running executable.
+    CTartivoDlg(const QString& programDir, QWidget* pParent);
+    ~CTartivoDlg() override;
+
+    // Initialises the dialog before it first becomes visible, as the dialog manager does.
+    void setVisible(bool visible) override;
+
+    // The window commands and, after initialisation, the About entry. Shown as the dialog's
+    // context menu, since the window manager owns the real window menu.
+    QMenu* GetSystemMenu() const { return m_sysMenu; }
+
+    // Moves the control contents into the members (true) or the members into the controls.
+    bool UpdateData(bool bSaveAndValidate = true);
+
+protected:
+    virtual void DoDataExchange(bool bSaveAndValidate);
+    virtual bool OnInitDialog();
+    void OnSysCommand(int nID);
+    void OnBnClickedSort();
+    void OnOK();
+
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void createControls();
+    void createSystemMenu();
+
+    QIcon m_hIcon;
+    tartivo::CollationTable m_table;
+    QString m_strInputCaption;
+    QString m_strListCaption;
+    QPushButton* m_btnSort = nullptr;
+    QString m_strInput;
+    SortedListView* m_lstSorted = nullptr;
+
+    QPlainTextEdit* m_editInput = nullptr;
+    QLineEdit* m_editInputCaption = nullptr;
+    QLineEdit* m_editListCaption = nullptr;
+    WordListModel* m_sortedWords = nullptr;
+    QMenu* m_sysMenu = nullptr;
+    QString m_programDir;
+    bool m_initialised = false;
+};

@@ -1,0 +1,52 @@
+// Drives the real main dialog the way a user does (paste words, press Sort) and saves a picture
+// of it. Used by scripts/screenshot.sh; not a test.
+//   tartivo-screenshot WORDS_FILE OUTPUT_PNG
+
+#include "CTartivoApp.h"
+#include "CTartivoDlg.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    CTartivoApp app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: tartivo-screenshot WORDS_FILE OUTPUT_PNG\n");
+        return 2;
+    }
+    QFile wordsFile(QString::fromLocal8Bit(argv[1]));
+    if (!wordsFile.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+        return 1;
+    }
+    const QString words = QString::fromUtf8(wordsFile.readAll());
+    const QString output = QString::fromLocal8Bit(argv[2]);
+
+    CTartivoDlg dlg;
+    bool saved = false;
+    QTimer::singleShot(500, &dlg, [&] {
+        auto* input = dlg.findChild<QPlainTextEdit*>(QStringLiteral("IDC_INPUT_TEXT"));
+        QGuiApplication::clipboard()->setText(words);
+        input->setFocus();
+        QTest::keySequence(input, QKeySequence::Paste);
+        input->moveCursor(QTextCursor::Start);
+        QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("IDC_SORT_BUTTON")),
+                          Qt::LeftButton);
+        QTest::qWait(300);
+        saved = dlg.grab().save(output, "PNG");
+        dlg.accept();
+    });
+    dlg.exec();
+    if (!saved) {
+        std::fprintf(stderr, "cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
