@@ -1,6 +1,7 @@
 #include "sorting/sortWordList.h"
 
 #include "collation/CollationTable.h"
+#include "sorting/HugePageAllocator.h"
 #include "sorting/SortRecord.h"
 #include "sorting/prefixRadixSort.h"
 #include "sorting/runBoth.h"
@@ -58,9 +59,10 @@ public:
             buildKeys(table, 0, records.size(), keys);
             sortRecords(false);
         }
-        std::vector<WordSpan> spans(records.size());
-        for (std::size_t i = 0; i < records.size(); ++i)
-            spans[i] = WordSpan{records[i].wordOffset, records[i].wordLength};
+        std::vector<WordSpan> spans;
+        spans.reserve(records.size());
+        for (const Record& record : records)
+            spans.push_back(WordSpan{record.wordOffset, record.wordLength});
         return spans;
     }
 
@@ -70,12 +72,14 @@ private:
         const auto wordCount =
             static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')) +
             (text.back() == u'\n' ? std::size_t{0} : std::size_t{1});
-        records.resize(wordCount);
+        // Filled as they are made: zeroing them first would only touch the memory twice.
+        records.reserve(wordCount);
         std::size_t start = 0;
-        for (Record& record : records) {
+        for (std::size_t k = 0; k < wordCount; ++k) {
             std::size_t end = text.find(u'\n', start);
             if (end == std::u16string_view::npos)
                 end = text.size();
+            Record& record = records.emplace_back();
             record.wordOffset = static_cast<Offset>(start);
             record.wordLength = static_cast<Offset>(end - start);
             start = end + 1;
@@ -132,7 +136,7 @@ private:
 
     std::u16string_view text;
     int32_t levels;
-    std::vector<Record> records;
+    std::vector<Record, HugePageAllocator<Record>> records;
     std::string keys;
     std::string upperKeys;
     std::size_t lowerKeysSize = std::numeric_limits<std::size_t>::max();
