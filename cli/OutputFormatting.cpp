@@ -2,6 +2,7 @@
 
 #include "cli/TextEncoding.h"
 #include "collation/CollationTable.h"
+#include "sorting/HugePageAdvice.h"
 
 namespace tartivo::cli {
 
@@ -17,7 +18,11 @@ std::string formatLines(std::u16string_view text, const std::vector<WordSpan>& s
     // Every span is a distinct line of text and every line of text ends with its own LF,
     // so the whole text's UTF-8 length bounds the output; it is counted in text order,
     // which is faster than visiting the lines in sorted order twice.
-    std::string out(utf8Length(text), '\0');
+    const std::size_t bound = utf8Length(text);
+    std::string out;
+    out.reserve(bound);
+    adviseHugePages(out.data(), out.capacity());
+    out.resize(bound);
     char* cursor = out.data();
     // Sorted lines lie all over the text, and each would wait for memory: asking for the
     // line a few places ahead hides that wait (measured three times faster on a million

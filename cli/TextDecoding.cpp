@@ -1,5 +1,7 @@
 #include "cli/TextDecoding.h"
 
+#include "sorting/HugePageAdvice.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -38,6 +40,7 @@ std::optional<DecodeError> appendUtf8(std::string_view bytes, std::u16string& ou
     const std::size_t start = out.size();
     const std::size_t count = utf16LengthOf(begin, end);
     out.reserve(start + count + 1); // room for a final line end without a copy
+    adviseHugePages(out.data(), out.capacity() * sizeof(char16_t));
     out.resize(start + count);
     char16_t* target = out.data() + start;
 
@@ -114,6 +117,7 @@ std::optional<DecodeError> appendUtf16(std::string_view bytes, bool bigEndian,
     const std::size_t start = out.size();
     const std::size_t count = bytes.size() / 2;
     out.reserve(start + count + 1);
+    adviseHugePages(out.data(), out.capacity() * sizeof(char16_t));
     out.resize(start + count);
     char16_t* units = out.data() + start;
     std::memcpy(units, bytes.data(), count * 2);

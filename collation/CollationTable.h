@@ -58,6 +58,8 @@ private:
     int32_t position = 0;
     int32_t wordLength = 0;
     int32_t listCount = 0;
+    // The prepared word: the caller's units when no letter needed rewriting, else `word`.
+    const char16_t* units = nullptr;
     std::u16string word;
     std::array<uint8_t, slotCount> secondFlags{};
     std::vector<ElementList> lists;

@@ -28,17 +28,31 @@ int32_t usableLevels(int32_t levels) {
     return std::clamp(levels, 0, maxLevels);
 }
 
+bool isHamzaLetter(char16_t unit) {
+    // The five letters are U+0623 to U+0626 and U+06D3.
+    return (unit >= alefWithHamzaAbove && unit <= yehWithHamza) || unit == yehBarreeWithHamza;
+}
+
 } // namespace
 
 void CollationTable::prepareView(std::u16string_view source) {
+    const std::size_t count = source.size();
+    position = 0;
+    wordLength = static_cast<int32_t>(count);
+    // Most words hold none of the letters rewritten below and are walked where they are.
+    std::size_t i = 0;
+    while (i < count && !isHamzaLetter(source[i]))
+        ++i;
+    if (i == count) {
+        units = source.data();
+        return;
+    }
     // Runs of units that stay as they are go over in one piece.
     word.clear();
-    const std::size_t count = source.size();
     std::size_t runStart = 0;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (; i < count; ++i) {
         const char16_t unit = source[i];
-        // The five letters are U+0623 to U+0626 and U+06D3.
-        if ((unit < alefWithHamzaAbove || unit > yehWithHamza) && unit != yehBarreeWithHamza)
+        if (!isHamzaLetter(unit))
             continue;
         word.append(source.data() + runStart, i - runStart);
         runStart = i + 1;
@@ -68,20 +82,25 @@ void CollationTable::prepareView(std::u16string_view source) {
         }
     }
     word.append(source.data() + runStart, count - runStart);
-    position = 0;
+    units = word.data();
     wordLength = static_cast<int32_t>(word.size());
 }
 
 void CollationTable::prepareWord(std::u16string source) {
     prepareView(source);
+    // The walk goes on after this call, so it must not point into source.
+    if (units == source.data()) {
+        word = std::move(source);
+        units = word.data();
+    }
 }
 
 const CollationElement* CollationTable::walkStep() {
     const auto at = static_cast<std::size_t>(position);
-    const char16_t unit = word[at];
+    const char16_t unit = units[at];
     if (const ElementList* list = listFor(unit); list != nullptr && !list->empty()) {
         if (position + 1 < wordLength) {
-            const char16_t next = word[at + 1];
+            const char16_t next = units[at + 1];
             if (isContractionSecond(next)) {
                 // Greedy, two units at most; the nearest element to the front wins, the
                 // letter's own element included.

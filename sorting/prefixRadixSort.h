@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -31,9 +32,6 @@ template <typename Record> Starts group(std::span<Record> records, int index) {
         ++starts[byteAt(r.prefix, index) + 1];
     for (std::size_t b = 1; b <= 256; ++b)
         starts[b] += starts[b - 1];
-    const std::size_t firstGroup = byteAt(records.front().prefix, index);
-    if (starts[firstGroup + 1] - starts[firstGroup] == records.size())
-        return starts;
     std::array<std::size_t, 256> next{};
     std::copy(starts.begin(), starts.end() - 1, next.begin());
     for (std::size_t b = 0; b < 256; ++b) {
@@ -48,41 +46,103 @@ template <typename Record> Starts group(std::span<Record> records, int index) {
     return starts;
 }
 
-template <typename Record, typename Less>
-void sortGroups(std::span<Record> records, const Starts& starts, std::size_t from, std::size_t to,
-                Less& less, int index);
-
-template <typename Record, typename Less>
-void sortFrom(std::span<Record> records, Less& less, int index) {
-    if (records.size() < smallGroup || index == prefixBytes) {
-        std::sort(records.begin(), records.end(), less);
-        return;
-    }
-    sortGroups(records, group(records, index), 0, 256, less, index + 1);
+// The first prefix byte in which the records do not all agree, or prefixBytes.
+template <typename Record> int firstDifference(std::span<const Record> records) {
+    uint64_t differing = 0;
+    for (const Record& r : records)
+        differing |= r.prefix ^ records.front().prefix;
+    return std::countl_zero(differing) / 8;
 }
 
-template <typename Record, typename Less>
+// Sorts records whose prefixes hold key bytes known - 8 to known - 1, all earlier bytes
+// being equal. The prefixes decide most comparisons without a look at the keys. A list of
+// equal records, as the copies of one word in a long list, is worth one look first.
+template <typename Record, typename Keys>
+void finish(std::span<Record> records, const Keys& keys, std::size_t known) {
+    const auto less = [&keys, known](const Record& a, const Record& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        return keys.less(a, b, known);
+    };
+    // The look goes to words all over the text; asking for them a few records ahead hides
+    // the wait for memory.
+    constexpr std::size_t lookAhead = 8;
+    bool sorted = true;
+    for (std::size_t i = 1; i < records.size() && sorted; ++i) {
+        if (i + lookAhead < records.size())
+            keys.prefetch(records[i + lookAhead]);
+        sorted = !less(records[i], records[i - 1]);
+    }
+    if (!sorted)
+        std::sort(records.begin(), records.end(), less);
+}
+
+// Sorts records whose keys agree in their first depth + index bytes (a key that ended
+// counts as going on with zero bytes); their prefixes hold key bytes depth to depth + 7.
+// Only groups smaller than half of their parent are sorted by a call of their own, the
+// largest in the loop, so that keys sharing long beginnings cannot exhaust the stack.
+template <typename Record, typename Keys>
+void sortFrom(std::span<Record> records, const Keys& keys, std::size_t depth, int index) {
+    while (records.size() >= smallGroup) {
+        index = std::max(index, firstDifference<Record>(records));
+        if (index < prefixBytes) {
+            const Starts starts = group(records, index);
+            std::size_t largest = 0;
+            for (std::size_t b = 1; b < 256; ++b)
+                if (starts[b + 1] - starts[b] > starts[largest + 1] - starts[largest])
+                    largest = b;
+            ++index;
+            for (std::size_t b = 0; b < 256; ++b) {
+                const std::size_t size = starts[b + 1] - starts[b];
+                if (b != largest && size > 1)
+                    sortFrom(records.subspan(starts[b], size), keys, depth, index);
+            }
+            records = records.subspan(starts[largest], starts[largest + 1] - starts[largest]);
+            continue;
+        }
+        // The prefixes are spent. Keys that ended within them are prefixes of all the
+        // others and come first; the others go on with their next eight bytes.
+        depth += prefixBytes;
+        const auto ended =
+            std::partition(records.begin(), records.end(),
+                           [&keys, depth](const Record& r) { return keys.length(r) <= depth; });
+        const auto endedCount = static_cast<std::size_t>(ended - records.begin());
+        finish(records.first(endedCount), keys, depth);
+        records = records.subspan(endedCount);
+        for (Record& r : records)
+            r.prefix = keys.prefixAt(r, depth);
+        index = 0;
+    }
+    finish(records, keys, depth + prefixBytes);
+}
+
+template <typename Record, typename Keys>
 void sortGroups(std::span<Record> records, const Starts& starts, std::size_t from, std::size_t to,
-                Less& less, int index) {
+                const Keys& keys, std::size_t depth, int index) {
     for (std::size_t b = from; b < to; ++b) {
         const std::size_t size = starts[b + 1] - starts[b];
         if (size > 1)
-            sortFrom(records.subspan(starts[b], size), less, index);
+            sortFrom(records.subspan(starts[b], size), keys, depth, index);
     }
 }
 
 } // namespace radix_detail
 
-// MSD radix sort of records by their member `prefix`, a 64-bit number whose bytes from the
-// most significant down are the first bytes of the sort key. Records whose prefixes agree
-// in every byte, and groups too small to pay for a pass, are finished with `less`, which
-// must order whole records consistently with the prefix. With `twoThreads`, the groups of
-// the first byte are shared out between two threads.
-template <typename Record, typename Less>
-void prefixRadixSort(std::span<Record> records, Less less, bool twoThreads = false) {
+// MSD radix sort of records by their sort keys. Each record has a member `prefix`, a 64-bit
+// number whose bytes from the most significant down are the first eight key bytes (zero
+// past the key's end). `keys` tells the rest:
+//   keys.length(r)           the key's length in bytes;
+//   keys.prefixAt(r, depth)  key bytes depth to depth + 7, as `prefix` holds bytes 0 to 7;
+//   keys.prefetch(r)         asks for what keys.less will read of r;
+//   keys.less(a, b, known)   the whole record order, for keys known to agree in their
+//                            first `known` bytes (either key may be shorter than that).
+// Groups too small to pay for a pass are finished with keys.less. Prefixes are changed.
+// With `twoThreads`, the groups of the first byte are shared out between two threads.
+template <typename Record, typename Keys>
+void prefixRadixSort(std::span<Record> records, const Keys& keys, bool twoThreads = false) {
     using namespace radix_detail;
     if (!twoThreads || records.size() < smallGroup) {
-        sortFrom(records, less, 0);
+        sortFrom(records, keys, 0, 0);
         return;
     }
     const Starts starts = group(records, 0);
@@ -95,9 +155,8 @@ void prefixRadixSort(std::span<Record> records, Less less, bool twoThreads = fal
     for (std::size_t b = 1; b <= 256; ++b)
         if (distance(starts[b]) < distance(starts[cut]))
             cut = b;
-    Less upperLess = less;
-    runBoth([&] { sortGroups(records, starts, 0, cut, less, 1); },
-            [&] { sortGroups(records, starts, cut, 256, upperLess, 1); });
+    runBoth([&] { sortGroups(records, starts, 0, cut, keys, 0, 1); },
+            [&] { sortGroups(records, starts, cut, 256, keys, 0, 1); });
 }
 
 } // namespace tartivo

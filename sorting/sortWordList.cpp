@@ -1,12 +1,15 @@
 #include "sorting/sortWordList.h"
 
 #include "collation/CollationTable.h"
+#include "sorting/HugePageAdvice.h"
 #include "sorting/HugePageAllocator.h"
 #include "sorting/SortRecord.h"
 #include "sorting/prefixRadixSort.h"
 #include "sorting/runBoth.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
 #include <span>
 
@@ -27,11 +30,16 @@ template <typename Offset> struct PackedRecord {
     Offset wordLength = 0;
 };
 
-uint64_t keyPrefix(std::string_view key) {
+// Key bytes from..from + 7 as a big-endian number, zero past the key's end.
+uint64_t keyPrefix(std::string_view key, std::size_t from = 0) {
+    if (key.size() >= from + 8) {
+        uint64_t prefix = 0;
+        std::memcpy(&prefix, key.data() + from, 8);
+        return std::endian::native == std::endian::little ? __builtin_bswap64(prefix) : prefix;
+    }
     uint64_t prefix = 0;
-    const std::size_t count = std::min<std::size_t>(key.size(), 8);
-    for (std::size_t i = 0; i < count; ++i)
-        prefix |= uint64_t{static_cast<unsigned char>(key[i])} << (56 - 8 * i);
+    for (std::size_t i = from; i < key.size(); ++i)
+        prefix |= uint64_t{static_cast<unsigned char>(key[i])} << (56 - 8 * (i - from));
     return prefix;
 }
 
@@ -61,6 +69,7 @@ public:
         }
         std::vector<WordSpan> spans;
         spans.reserve(records.size());
+        adviseHugePages(spans.data(), spans.capacity() * sizeof(WordSpan));
         for (const Record& record : records)
             spans.push_back(WordSpan{record.wordOffset, record.wordLength});
         return spans;
@@ -92,6 +101,7 @@ private:
             const std::size_t units = records[end - 1].wordOffset + records[end - 1].wordLength -
                                       records[begin].wordOffset;
             arena.reserve(arena.size() + 3 * units + 64);
+            adviseHugePages(arena.data(), arena.capacity());
         }
         for (std::size_t i = begin; i < end; ++i) {
             Record& record = records[i];
@@ -104,25 +114,28 @@ private:
         }
     }
 
-    auto lessThan() const {
-        return [this](const Record& a, const Record& b) {
-            if (a.prefix != b.prefix)
-                return a.prefix < b.prefix;
-            // Equal prefixes of two keys of at most eight bytes: the keys differ at most in
-            // trailing zero bytes, so the shorter key is a prefix of the longer, and keys of
-            // one length are equal. This spares the arena for the many short duplicates of
-            // a real word list.
-            if (a.keyLength <= 8 && b.keyLength <= 8) {
-                if (a.keyLength != b.keyLength)
-                    return a.keyLength < b.keyLength;
-                return compareSortOrder({}, wordOf(a), {}, wordOf(b)) < 0;
-            }
-            return compareSortOrder(keyOf(a), wordOf(a), keyOf(b), wordOf(b)) < 0;
-        };
-    }
+    // What the radix sort needs to know of the keys beyond the records' prefixes.
+    struct Keys {
+        const WordSorter& sorter;
+
+        std::size_t length(const Record& r) const { return r.keyLength; }
+        uint64_t prefixAt(const Record& r, std::size_t depth) const {
+            return keyPrefix(sorter.keyOf(r), depth);
+        }
+        void prefetch(const Record& r) const {
+            __builtin_prefetch(sorter.text.data() + r.wordOffset);
+            __builtin_prefetch(sorter.keyOf(r).data());
+        }
+        bool less(const Record& a, const Record& b, std::size_t known) const {
+            // The bytes before `from` are equal in both keys, so comparing starts there.
+            const std::size_t from = std::min<std::size_t>({known, a.keyLength, b.keyLength});
+            return compareSortOrder(sorter.keyOf(a).substr(from), sorter.wordOf(a),
+                                    sorter.keyOf(b).substr(from), sorter.wordOf(b)) < 0;
+        }
+    };
 
     void sortRecords(bool twoThreads) {
-        prefixRadixSort(std::span<Record>(records), lessThan(), twoThreads);
+        prefixRadixSort(std::span<Record>(records), Keys{*this}, twoThreads);
     }
 
     std::string_view keyOf(const Record& r) const {

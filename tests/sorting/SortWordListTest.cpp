@@ -141,12 +141,17 @@ TEST_F(SortWordListTest, RandomListsMatchTheRecordOracle) {
     // First-level-only letters: long shared prefixes, radix passes down to the eighth byte.
     const std::vector<std::u16string> twoLetters = {P, Q};
     const std::vector<std::u16string> withZeroByte = {P, Q, N};
+    // Keys well past sixteen bytes, zero bytes beyond the first eight, long shared starts.
+    const std::vector<std::u16string> zeroAndPlain = {P, N};
     const Run runs[] = {{wide, 1, 12},
                         {wide, 2, 12},
                         {wide, 300, 12},
                         {wide, 40000, 12},
                         {withZeroByte, 5000, 14},
-                        {twoLetters, 40000, 14}};
+                        {twoLetters, 40000, 14},
+                        {withZeroByte, 80000, 30},
+                        {zeroAndPlain, 80000, 40},
+                        {zeroAndPlain, 3000, 200}};
     std::mt19937 random(20261215);
     for (const Run& run : runs) {
         const auto& alphabet = run.alphabet;
