@@ -16,7 +16,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
+#include <stdexcept>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace tartivo::cli {
@@ -50,7 +53,14 @@ bool loadTable(const std::string& path, CollationTable& table) {
         reportError(path + ": cannot open collation table: " + errorText(EISDIR));
         return false;
     }
-    if (!table.load(path)) {
+    bool loaded = false;
+    try {
+        loaded = table.load(path);
+    } catch (const std::bad_alloc&) {
+        reportError(path + ": not enough memory to load the collation table");
+        return false;
+    }
+    if (!loaded) {
         reportError(path + ": not a valid collation table");
         return false;
     }
@@ -67,19 +77,27 @@ bool loadTable(const std::string& path, CollationTable& table) {
 bool readInputs(const std::vector<std::string>& files, std::u16string& text) {
     FileContents contents;
     for (const std::string& file : files) {
-        if (const int error = contents.load(file); error != 0) {
-            reportError(file + ": " + errorText(error));
+        try {
+            if (const int error = contents.load(file); error != 0) {
+                reportError(file + ": " + errorText(error));
+                return false;
+            }
+            const std::size_t start = text.size();
+            if (const auto error = appendDecodedText(contents.bytes(), text)) {
+                reportError(file + ":" + std::to_string(error->line) + ": " + error->reason);
+                return false;
+            }
+            // As with sort, a file without a final line end still ends its last line.
+            if (text.size() > start && text.back() != u'\n')
+                text.push_back(u'\n');
+            contents.release();
+        } catch (const std::bad_alloc&) {
+            reportError(file + ": not enough memory to read it");
+            return false;
+        } catch (const std::length_error&) {
+            reportError(file + ": not enough memory to read it");
             return false;
         }
-        const std::size_t start = text.size();
-        if (const auto error = appendDecodedText(contents.bytes(), text)) {
-            reportError(file + ":" + std::to_string(error->line) + ": " + error->reason);
-            return false;
-        }
-        // As with sort, a file without a final line end still ends its last line.
-        if (text.size() > start && text.back() != u'\n')
-            text.push_back(u'\n');
-        contents.release();
     }
     return true;
 }
@@ -112,9 +130,8 @@ int checkOrder(const Options& options, std::u16string_view text, CollationTable&
     return exitDisorder;
 }
 
-} // namespace
-
-int runSortCommand(const Options& options, const std::string& executableDir) {
+// The command proper; runSortCommand adds the handling of exhausted memory.
+int sortOrCheck(const Options& options, const std::string& executableDir) {
     CollationTable table;
     const std::string tablePath = options.table.value_or(findCollationTable(executableDir));
     if (!loadTable(tablePath, table))
@@ -132,6 +149,28 @@ int runSortCommand(const Options& options, const std::string& executableDir) {
     const std::string result = options.keys ? formatKeyedLines(text, spans, table, options.levels)
                                             : formatLines(text, spans);
     return writeResult(options, result);
+}
+
+} // namespace
+
+// Memory runs out only for inputs far beyond any word list, but then the run ends with a
+// message and exit status 2 rather than an abort. A failure while an input is read names
+// that input (readInputs); one while sorting names every input.
+int runSortCommand(const Options& options, const std::string& executableDir) {
+    std::string inputs;
+    for (const std::string& file : options.files)
+        inputs += (inputs.empty() ? "" : ", ") + file;
+    try {
+        return sortOrCheck(options, executableDir);
+    } catch (const std::bad_alloc&) {
+        reportError(inputs + ": not enough memory to sort it");
+    } catch (const std::length_error&) {
+        reportError(inputs + ": not enough memory to sort it");
+    } catch (const std::system_error& error) {
+        // A helper thread that cannot be started for want of memory.
+        reportError(inputs + ": " + error.what());
+    }
+    return exitTrouble;
 }
 
 } // namespace tartivo::cli

@@ -1,0 +1,76 @@
+// The command line's input decoding (UTF-8, UTF-8 with a mark, UTF-16 LE/BE with a mark) on
+// arbitrary bytes. Accepted text must be well-formed UTF-16 that survives a round trip
+// through the encoder; refused text must leave the output as it was.
+#include "FuzzCheck.h"
+#include "FuzzInput.h"
+#include "cli/TextDecoding.h"
+#include "cli/TextEncoding.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace {
+
+bool isWellFormed(std::u16string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit == 0)
+            return false;
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
+                return false;
+            ++i;
+        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string encode(std::u16string_view text) {
+    std::string bytes(tartivo::cli::utf8Length(text), '\0');
+    char* end = tartivo::cli::writeUtf8(text, bytes.data());
+    TARTIVO_FUZZ_CHECK(end == bytes.data() + bytes.size());
+    return bytes;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    const std::string_view bytes = tartivo::fuzz::asBytes(data, size);
+    const std::u16string before = u"kept\n";
+    std::u16string out = before;
+
+    const auto error = tartivo::cli::appendDecodedText(bytes, out);
+    if (error) {
+        TARTIVO_FUZZ_CHECK(out == before);
+        TARTIVO_FUZZ_CHECK(!error->reason.empty());
+        TARTIVO_FUZZ_CHECK(error->line >= 1);
+        TARTIVO_FUZZ_CHECK(error->line <= 1 + static_cast<std::size_t>(
+                                                  std::count(bytes.begin(), bytes.end(), '\n')));
+        return 0;
+    }
+
+    TARTIVO_FUZZ_CHECK(out.starts_with(before));
+    const std::u16string_view decoded = std::u16string_view(out).substr(before.size());
+    TARTIVO_FUZZ_CHECK(isWellFormed(decoded));
+
+    // Behind a mark, so that a text that itself starts with U+FEFF keeps it.
+    const std::string utf8 = encode(decoded);
+    std::u16string again;
+    TARTIVO_FUZZ_CHECK(!tartivo::cli::appendDecodedText("\xEF\xBB\xBF" + utf8, again));
+    TARTIVO_FUZZ_CHECK(again == decoded);
+
+    // UTF-8 input decodes one to one: encoding gives back its bytes, less a leading mark.
+    const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    if (!utf16) {
+        std::string_view body = bytes;
+        if (body.starts_with("\xEF\xBB\xBF"))
+            body.remove_prefix(3);
+        TARTIVO_FUZZ_CHECK(utf8 == body);
+    }
+    return 0;
+}

@@ -1,0 +1,38 @@
+// Arbitrary UTF-16 text (little-endian byte pairs) against the shipped table: every line is
+// keyed on its own, then the whole text is sorted.
+#include "FuzzCheck.h"
+#include "FuzzInput.h"
+#include "KeyInvariants.h"
+#include "collation/CollationTable.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#ifndef TARTIVO_SHIPPED_TABLE
+#error "TARTIVO_SHIPPED_TABLE must name data/UrduCollationTable.txt"
+#endif
+
+namespace {
+
+tartivo::CollationTable& shippedTable() {
+    static tartivo::CollationTable* const table = [] {
+        auto* loaded = new tartivo::CollationTable;
+        TARTIVO_FUZZ_CHECK(loaded->load(TARTIVO_SHIPPED_TABLE));
+        return loaded;
+    }();
+    return *table;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    const std::u16string text = tartivo::fuzz::utf16FromBytes(tartivo::fuzz::asBytes(data, size));
+
+    // The table is loaded once and shared, as in the dialog; key building must leave nothing
+    // behind that changes the next input's keys.
+    tartivo::CollationTable& table = shippedTable();
+    tartivo::fuzz::checkLineKeys(table, text);
+    tartivo::fuzz::checkSortedText(table, text);
+    return 0;
+}
