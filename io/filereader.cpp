@@ -33,6 +33,27 @@ bool readUnit(std::ifstream& stream, char16_t& unit) {
     return true;
 }
 
+// Collects up to maxCount units, stopping at the delimiter (consumed, not kept; none when
+// null), at the end of the file or on a failed stream. Only a piece of at least one unit
+// replaces out.
+template <typename Unit, typename ReadOne>
+bool collectPiece(std::basic_string<Unit>& out, int32_t maxCount, const Unit* delimiter,
+                  ReadOne readOne) {
+    std::basic_string<Unit> piece;
+    for (int32_t count = 0; count < maxCount; ++count) {
+        Unit unit{};
+        if (!readOne(unit) || (delimiter != nullptr && unit == *delimiter)) {
+            break;
+        }
+        piece += unit;
+    }
+    if (piece.empty()) {
+        return false;
+    }
+    out = std::move(piece);
+    return true;
+}
+
 // A target before the start of the file marks the stream failed instead of being handed
 // to the platform, so the outcome does not depend on how the library treats it.
 void moveTo(std::ifstream& stream, std::streamoff target) {
@@ -132,25 +153,8 @@ bool FileReader::readUntil(std::string& out, int32_t maxCount, char delimiter) {
     if (mode != Mode::Ascii) {
         raise(__LINE__, readFailed, "File not openned as ASCII initially.");
     }
-    std::string piece;
-    int32_t count = 0;
-    while (count < maxCount) {
-        char byte = 0;
-        // Ends at the end of the file and on a failed stream alike.
-        if (!stream.get(byte)) {
-            break;
-        }
-        if (byte == delimiter) {
-            break;
-        }
-        piece += byte;
-        ++count;
-    }
-    if (piece.empty()) {
-        return false;
-    }
-    out = piece;
-    return true;
+    return collectPiece(out, maxCount, &delimiter,
+                        [this](char& byte) { return static_cast<bool>(stream.get(byte)); });
 }
 
 bool FileReader::readUntil(std::u16string& out, int32_t maxCount, char16_t delimiter) {
@@ -163,24 +167,8 @@ bool FileReader::readUntil(std::u16string& out, int32_t maxCount, char16_t delim
     if (mode != Mode::Unicode) {
         raise(__LINE__, readFailed, "File not openned as UNICODE initially.");
     }
-    std::u16string piece;
-    int32_t count = 0;
-    while (count < maxCount) {
-        char16_t unit = 0;
-        if (!readUnit(stream, unit)) {
-            break;
-        }
-        if (unit == delimiter) {
-            break;
-        }
-        piece += unit;
-        ++count;
-    }
-    if (piece.empty()) {
-        return false;
-    }
-    out = piece;
-    return true;
+    return collectPiece(out, maxCount, &delimiter,
+                        [this](char16_t& unit) { return readUnit(stream, unit); });
 }
 
 bool FileReader::read(std::u16string& out, int32_t count) {
@@ -193,19 +181,8 @@ bool FileReader::read(std::u16string& out, int32_t count) {
     if (mode != Mode::Unicode) {
         raise(__LINE__, readFailed, "File not openned as Unicode initially.");
     }
-    std::u16string piece;
-    for (int32_t i = 0; i < count; ++i) {
-        char16_t unit = 0;
-        if (!readUnit(stream, unit)) {
-            break;
-        }
-        piece += unit;
-    }
-    if (piece.empty()) {
-        return false;
-    }
-    out = piece;
-    return true;
+    return collectPiece<char16_t>(out, count, nullptr,
+                                  [this](char16_t& unit) { return readUnit(stream, unit); });
 }
 
 bool FileReader::read(char* buffer, int32_t size) {
