@@ -1,9 +1,13 @@
 #pragma once
 
+#include "ScratchFolder.h"
+
 #include <string>
 #include <vector>
 
 namespace tartivo::cli::testing {
+
+using tartivo::testing::ScratchFolder;
 
 struct ProgramResult {
     int exitStatus = -1; // -1 when the program did not exit normally

@@ -1,7 +1,7 @@
 // Properties of sort keys over random tables loaded from generated files: what the table does
 // not know adds nothing, and an element adds exactly one byte per non-zero weight.
 #include "GeneratedTable.h"
-#include "ScratchDirectory.h"
+#include "ScratchFolder.h"
 
 #include "collation/CollationTable.h"
 
@@ -60,7 +60,7 @@ protected:
         return safe[std::uniform_int_distribution<std::size_t>(0, safe.size() - 1)(random)];
     }
 
-    ScratchDirectory scratch;
+    ScratchFolder scratch;
     CollationTable table;
 };
 

@@ -2,7 +2,7 @@
 // the input's words rearranged, in record order, and the same however often and from whatever
 // input order it is computed.
 #include "GeneratedTable.h"
-#include "ScratchDirectory.h"
+#include "ScratchFolder.h"
 
 #include "collation/CollationTable.h"
 #include "sorting/SortRecord.h"
@@ -76,7 +76,7 @@ protected:
                 << "out of order at " << i;
     }
 
-    ScratchDirectory scratch;
+    ScratchFolder scratch;
     CollationTable table;
 };
 

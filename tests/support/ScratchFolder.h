@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace tartivo::cli::testing {
+namespace tartivo::testing {
 
 // A fresh temporary folder for one test's files, removed with everything in it.
 class ScratchFolder {
@@ -22,4 +22,4 @@ private:
     std::string root;
 };
 
-} // namespace tartivo::cli::testing
+} // namespace tartivo::testing

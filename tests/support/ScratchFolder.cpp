@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <vector>
 
-namespace tartivo::cli::testing {
+namespace tartivo::testing {
 
 ScratchFolder::ScratchFolder() {
     const std::string pattern =
-        (std::filesystem::temp_directory_path() / "tartivo-sort-test.XXXXXX").string();
+        (std::filesystem::temp_directory_path() / "tartivo-test.XXXXXX").string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (mkdtemp(name.data()) == nullptr)
@@ -40,4 +40,4 @@ std::string ScratchFolder::read(const std::string& name) const {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-} // namespace tartivo::cli::testing
+} // namespace tartivo::testing
