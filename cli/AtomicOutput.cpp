@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
@@ -51,8 +52,22 @@ std::string reasonFor(const char* step, int error) {
 
 } // namespace
 
-std::string replaceFileAtomically(const std::string& target, std::string_view data) {
-    const std::string path = resolveLink(target);
+AtomicFile::~AtomicFile() {
+    discard();
+}
+
+void AtomicFile::discard() {
+    if (fd >= 0)
+        ::close(fd);
+    if (!temporaryPath.empty())
+        ::unlink(temporaryPath.c_str());
+    fd = -1;
+    temporaryPath.clear();
+}
+
+std::string AtomicFile::open(const std::string& target) {
+    discard();
+    path = resolveLink(target);
     struct stat existing {};
     const bool exists = stat(path.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
@@ -61,36 +76,52 @@ std::string replaceFileAtomically(const std::string& target, std::string_view da
     if (exists && access(path.c_str(), W_OK) != 0)
         return std::strerror(errno);
 
-    std::string pattern = folderOf(path) + "/." + baseNameOf(path) + ".XXXXXX";
+    const std::string pattern = folderOf(path) + "/." + baseNameOf(path) + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    const int fd = mkstemp(name.data());
+    fd = mkstemp(name.data());
     if (fd < 0)
         return reasonFor("cannot create temporary file", errno);
+    temporaryPath = name.data();
 
-    std::string failure;
     if (exists) {
         if (fchown(fd, existing.st_uid, existing.st_gid) != 0) {
             // Not permitted for other users' files; the permission bits still carry over.
         }
-        if (fchmod(fd, existing.st_mode & 07777) != 0)
-            failure = reasonFor("cannot set permissions", errno);
+        if (fchmod(fd, existing.st_mode & 07777) != 0) {
+            const int error = errno;
+            discard();
+            return reasonFor("cannot set permissions", error);
+        }
     } else if (fchmod(fd, newFileMode()) != 0) {
-        failure = reasonFor("cannot set permissions", errno);
+        const int error = errno;
+        discard();
+        return reasonFor("cannot set permissions", error);
     }
-    if (failure.empty()) {
-        if (const int error = writeAll(fd, data); error != 0)
-            failure = reasonFor("write error", error);
+    return {};
+}
+
+std::string AtomicFile::write(std::string_view data) {
+    if (const int error = writeAll(fd, data); error != 0) {
+        discard();
+        return reasonFor("write error", error);
     }
+    return {};
+}
+
+std::string AtomicFile::commit() {
+    std::string failure;
     // The data must be on disk before the rename makes it the file's only contents.
-    if (failure.empty() && fsync(fd) != 0)
+    if (fsync(fd) != 0)
         failure = reasonFor("write error", errno);
     if (::close(fd) != 0 && failure.empty())
         failure = reasonFor("write error", errno);
-    if (failure.empty() && std::rename(name.data(), path.c_str()) != 0)
+    fd = -1;
+    if (failure.empty() && std::rename(temporaryPath.c_str(), path.c_str()) != 0)
         failure = reasonFor("cannot replace file", errno);
-    if (!failure.empty())
-        ::unlink(name.data());
+    if (failure.empty())
+        temporaryPath.clear(); // it is the target now
+    discard();
     return failure;
 }
 

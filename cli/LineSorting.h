@@ -1,14 +1,10 @@
 #pragma once
 
-#include "sorting/sortWordList.h"
+#include "sorting/WordOrder.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <vector>
-
-namespace tartivo {
-class CollationTable;
-}
 
 namespace tartivo::cli {
 
@@ -18,8 +14,29 @@ struct SortSettings {
     bool unique = false; // identical lines once
 };
 
-// The lines of text, each ending with LF (or text empty), in dictionary order.
-std::vector<WordSpan> sortLines(std::u16string_view text, CollationTable& table,
-                                const SortSettings& settings);
+// Hands visit(line) the lines of text that the command writes, in the order it writes
+// them: the sorted order (order, from sortWords on text), reversed with `reverse`, and with
+// `unique` each line identical to the one before it left out. Identical lines are equal
+// in the sorted order, so they stand side by side.
+template <typename Unit, typename Visit>
+void visitSortedLines(std::basic_string_view<Unit> text, const WordOrder& order,
+                      const SortSettings& settings, Visit visit) {
+    const std::size_t count = order.size();
+    const auto at = [&](std::size_t k) { return order[settings.reverse ? count - 1 - k : k]; };
+    // Sorted lines lie all over the text, and each would wait for memory: asking for the
+    // line a few places ahead hides that wait.
+    constexpr std::size_t lookAhead = 16;
+    std::basic_string_view<Unit> previous;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + lookAhead < count)
+            __builtin_prefetch(text.data() + at(k + lookAhead).offset);
+        const WordSpan span = at(k);
+        const std::basic_string_view<Unit> line = text.substr(span.offset, span.length);
+        if (settings.unique && k > 0 && line == previous)
+            continue;
+        visit(line);
+        previous = line;
+    }
+}
 
 } // namespace tartivo::cli

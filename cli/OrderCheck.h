@@ -6,9 +6,13 @@
 #include <optional>
 #include <string_view>
 
+namespace tartivo {
+class CollationTable;
+}
+
 namespace tartivo::cli {
 
-// The first line that stands before its predecessor in the order that sortLines gives
+// The first line that stands before its predecessor in the order that the sort gives
 // with the same settings (with unique, also a line equal to its predecessor).
 struct Disorder {
     std::size_t line = 0; // counted from 1

@@ -2,62 +2,71 @@
 
 #include "cli/TextEncoding.h"
 #include "collation/CollationTable.h"
-#include "sorting/HugePageAdvice.h"
+#include "io/Utf8Decoding.h"
+
+#include <cstring>
+#include <string>
 
 namespace tartivo::cli {
 
 namespace {
 
-std::u16string_view lineOf(std::u16string_view text, const WordSpan& span) {
-    return text.substr(span.offset, span.length);
+void putLine(std::string_view line, ChunkedOutput& out) {
+    char* at = out.room(line.size() + 1);
+    std::memcpy(at, line.data(), line.size());
+    at[line.size()] = '\n';
+    out.advance(at + line.size() + 1);
+}
+
+void putLine(std::u16string_view line, ChunkedOutput& out) {
+    // A unit takes at most three bytes in UTF-8 (a pair of units four).
+    char* at = writeUtf8(line, out.room(3 * line.size() + 1));
+    *at++ = '\n';
+    out.advance(at);
+}
+
+template <typename Unit>
+void writeKeyed(std::basic_string_view<Unit> text, const WordOrder& order,
+                const SortSettings& settings, CollationTable& table, ChunkedOutput& out) {
+    static constexpr char hexDigits[] = "0123456789abcdef";
+    std::u16string units;
+    std::string key;
+    visitSortedLines(text, order, settings, [&](std::basic_string_view<Unit> line) {
+        key.clear();
+        table.appendSortKey(utf16Units(line, units), settings.levels, key);
+        char* at = out.room(2 * key.size() + 1);
+        for (const char c : key) {
+            const auto byte = static_cast<unsigned char>(c);
+            *at++ = hexDigits[byte >> 4];
+            *at++ = hexDigits[byte & 0x0F];
+        }
+        *at++ = '\t';
+        out.advance(at);
+        putLine(line, out);
+    });
 }
 
 } // namespace
 
-std::string formatLines(std::u16string_view text, const std::vector<WordSpan>& spans) {
-    // Every span is a distinct line of text and every line of text ends with its own LF,
-    // so the whole text's UTF-8 length bounds the output; it is counted in text order,
-    // which is faster than visiting the lines in sorted order twice.
-    const std::size_t bound = utf8Length(text);
-    std::string out;
-    out.reserve(bound);
-    adviseHugePages(out.data(), out.capacity());
-    out.resize(bound);
-    char* cursor = out.data();
-    // Sorted lines lie all over the text, and each would wait for memory: asking for the
-    // line a few places ahead hides that wait (measured three times faster on a million
-    // lines).
-    constexpr std::size_t lookAhead = 16;
-    for (std::size_t i = 0; i < spans.size(); ++i) {
-        if (i + lookAhead < spans.size())
-            __builtin_prefetch(text.data() + spans[i + lookAhead].offset);
-        cursor = writeUtf8(lineOf(text, spans[i]), cursor);
-        *cursor++ = '\n';
-    }
-    out.resize(static_cast<std::size_t>(cursor - out.data()));
-    return out;
+void writeLines(std::string_view text, const WordOrder& order, const SortSettings& settings,
+                ChunkedOutput& out) {
+    visitSortedLines(text, order, settings, [&out](std::string_view line) { putLine(line, out); });
 }
 
-std::string formatKeyedLines(std::u16string_view text, const std::vector<WordSpan>& spans,
-                             CollationTable& table, int32_t levels) {
-    static constexpr char hexDigits[] = "0123456789abcdef";
-    std::string out;
-    std::string key;
-    std::string line;
-    for (const WordSpan& span : spans) {
-        key.clear();
-        table.appendSortKey(lineOf(text, span), levels, key);
-        for (const char c : key) {
-            const auto byte = static_cast<unsigned char>(c);
-            out.push_back(hexDigits[byte >> 4]);
-            out.push_back(hexDigits[byte & 0x0F]);
-        }
-        out.push_back('\t');
-        line.resize(utf8Length(lineOf(text, span)));
-        writeUtf8(lineOf(text, span), line.data());
-        out.append(line).push_back('\n');
-    }
-    return out;
+void writeLines(std::u16string_view text, const WordOrder& order, const SortSettings& settings,
+                ChunkedOutput& out) {
+    visitSortedLines(text, order, settings,
+                     [&out](std::u16string_view line) { putLine(line, out); });
+}
+
+void writeKeyedLines(std::string_view text, const WordOrder& order, const SortSettings& settings,
+                     CollationTable& table, ChunkedOutput& out) {
+    writeKeyed(text, order, settings, table, out);
+}
+
+void writeKeyedLines(std::u16string_view text, const WordOrder& order, const SortSettings& settings,
+                     CollationTable& table, ChunkedOutput& out) {
+    writeKeyed(text, order, settings, table, out);
 }
 
 } // namespace tartivo::cli

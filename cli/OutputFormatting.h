@@ -1,11 +1,11 @@
 #pragma once
 
-#include "sorting/sortWordList.h"
+#include "cli/ChunkedOutput.h"
+#include "cli/LineSorting.h"
+#include "sorting/WordOrder.h"
 
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace tartivo {
 class CollationTable;
@@ -13,13 +13,18 @@ class CollationTable;
 
 namespace tartivo::cli {
 
-// The lines named by spans, in their order, as UTF-8, each followed by LF. The spans are
-// distinct lines of text, each of which ends with LF.
-std::string formatLines(std::u16string_view text, const std::vector<WordSpan>& spans);
+// The lines of text that visitSortedLines gives, as UTF-8, each followed by LF. Text is
+// valid UTF-8 or valid UTF-16.
+void writeLines(std::string_view text, const WordOrder& order, const SortSettings& settings,
+                ChunkedOutput& out);
+void writeLines(std::u16string_view text, const WordOrder& order, const SortSettings& settings,
+                ChunkedOutput& out);
 
 // The same, each line preceded by its sort key in lowercase hex and a TAB. Hex digits keep
 // the byte order of the keys, so a byte-order sort on the first field keeps the order.
-std::string formatKeyedLines(std::u16string_view text, const std::vector<WordSpan>& spans,
-                             CollationTable& table, int32_t levels);
+void writeKeyedLines(std::string_view text, const WordOrder& order, const SortSettings& settings,
+                     CollationTable& table, ChunkedOutput& out);
+void writeKeyedLines(std::u16string_view text, const WordOrder& order, const SortSettings& settings,
+                     CollationTable& table, ChunkedOutput& out);
 
 } // namespace tartivo::cli

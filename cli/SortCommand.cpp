@@ -1,17 +1,18 @@
 #include "cli/SortCommand.h"
 
 #include "cli/AtomicOutput.h"
+#include "cli/ChunkedOutput.h"
 #include "cli/Diagnostics.h"
 #include "cli/ExitStatus.h"
-#include "cli/FileContents.h"
 #include "cli/FileDescriptorIO.h"
+#include "cli/InputText.h"
 #include "cli/LineSorting.h"
 #include "cli/OrderCheck.h"
 #include "cli/OutputFormatting.h"
-#include "cli/TextDecoding.h"
 #include "cli/TextEncoding.h"
 #include "collation/CollationTable.h"
 #include "collation/TableLocation.h"
+#include "sorting/sortWordList.h"
 
 #include <cerrno>
 #include <cstring>
@@ -73,49 +74,48 @@ bool loadTable(const std::string& path, CollationTable& table) {
     return true;
 }
 
-// All inputs, one after the other, as one UTF-16 text in which every line ends with LF.
-bool readInputs(const std::vector<std::string>& files, std::u16string& text) {
-    FileContents contents;
-    for (const std::string& file : files) {
-        try {
-            if (const int error = contents.load(file); error != 0) {
-                reportError(file + ": " + errorText(error));
-                return false;
-            }
-            const std::size_t start = text.size();
-            if (const auto error = appendDecodedText(contents.bytes(), text)) {
-                reportError(file + ":" + std::to_string(error->line) + ": " + error->reason);
-                return false;
-            }
-            // As with sort, a file without a final line end still ends its last line.
-            if (text.size() > start && text.back() != u'\n')
-                text.push_back(u'\n');
-            contents.release();
-        } catch (const std::bad_alloc&) {
-            reportError(file + ": not enough memory to read it");
-            return false;
-        } catch (const std::length_error&) {
-            reportError(file + ": not enough memory to read it");
-            return false;
-        }
-    }
-    return true;
-}
-
-int writeResult(const Options& options, std::string_view result) {
+// Writes what fill puts out to standard output, or with -o to the output file, which is
+// replaced only once all of it is written.
+template <typename Fill> int writeResult(const Options& options, Fill fill) {
     if (options.output) {
-        const std::string failure = replaceFileAtomically(*options.output, result);
+        AtomicFile file;
+        std::string failure = file.open(*options.output);
+        if (failure.empty()) {
+            ChunkedOutput out([&file](std::string_view data) { return file.write(data); });
+            fill(out);
+            failure = out.finish();
+        }
+        if (failure.empty())
+            failure = file.commit();
         if (!failure.empty()) {
             reportError(*options.output + ": " + failure);
             return exitTrouble;
         }
         return exitSuccess;
     }
-    if (const int error = writeAll(STDOUT_FILENO, result); error != 0) {
-        reportError("standard output: write error: " + errorText(error));
+    ChunkedOutput out([](std::string_view data) -> std::string {
+        if (const int error = writeAll(STDOUT_FILENO, data); error != 0)
+            return "write error: " + errorText(error);
+        return {};
+    });
+    fill(out);
+    if (const std::string failure = out.finish(); !failure.empty()) {
+        reportError("standard output: " + failure);
         return exitTrouble;
     }
     return exitSuccess;
+}
+
+template <typename Unit>
+int sortAndWrite(const Options& options, std::basic_string_view<Unit> text, CollationTable& table,
+                 const SortSettings& settings) {
+    const WordOrder order = sortWords(text, table, settings.levels);
+    return writeResult(options, [&](ChunkedOutput& out) {
+        if (options.keys)
+            writeKeyedLines(text, order, settings, table, out);
+        else
+            writeLines(text, order, settings, out);
+    });
 }
 
 int checkOrder(const Options& options, std::u16string_view text, CollationTable& table,
@@ -137,18 +137,16 @@ int sortOrCheck(const Options& options, const std::string& executableDir) {
     if (!loadTable(tablePath, table))
         return exitTrouble;
 
-    std::u16string text;
-    if (!readInputs(options.files, text))
+    InputText input;
+    if (!input.read(options.files, options.check))
         return exitTrouble;
 
     const SortSettings settings{options.levels, options.reverse, options.unique};
     if (options.check)
-        return checkOrder(options, text, table, settings);
-
-    const std::vector<WordSpan> spans = sortLines(text, table, settings);
-    const std::string result = options.keys ? formatKeyedLines(text, spans, table, options.levels)
-                                            : formatLines(text, spans);
-    return writeResult(options, result);
+        return checkOrder(options, input.utf16(), table, settings);
+    if (input.isUtf16())
+        return sortAndWrite(options, input.utf16(), table, settings);
+    return sortAndWrite(options, input.utf8(), table, settings);
 }
 
 } // namespace

@@ -44,6 +44,21 @@ public:
     int32_t compareWords(std::u16string first, std::u16string second, int32_t levels);
 
 private:
+    // What a unit's own element puts into a key, kept per slot so that the key builder
+    // takes most units with one look: a byte per level and whether each is written (a
+    // weight of 0 writes nothing, one of 256 writes the byte 0).
+    struct UnitStep {
+        std::array<uint8_t, 3> bytes;
+        uint8_t written; // bit k: level k's byte is written
+        uint8_t kind;    // stepNone, stepOwn or stepMayContract
+    };
+    static constexpr uint8_t stepNone = 0;        // no element: the unit adds nothing
+    static constexpr uint8_t stepOwn = 1;         // always its list's first element
+    static constexpr uint8_t stepMayContract = 2; // with some next units, a contraction
+
+    // Refills unitSteps from the lists; load() calls it once the lists are complete.
+    void prepareSteps();
+
     // Slot of a unit inside lowCode..highCode, or -1.
     int32_t slotOf(char32_t unit) const;
     // prepareWord without taking a copy of the caller's word.
@@ -64,6 +79,7 @@ private:
     std::array<uint8_t, slotCount> secondFlags{};
     std::vector<ElementList> lists;
     std::array<int32_t, slotCount> listIndex{};
+    std::array<UnitStep, slotCount> unitSteps{};
     // Level bytes of a long word's key, kept to reuse its capacity.
     std::string levelBytes;
 };

@@ -86,6 +86,11 @@ bool CollationTable::load(std::string fileName) {
     listIndex.fill(-1);
     lists.clear();
     zwnjEntry.reset();
+    // However the load ends, the key builder's per-unit steps follow the lists.
+    struct RefreshSteps {
+        CollationTable& table;
+        ~RefreshSteps() { table.prepareSteps(); }
+    } refreshSteps{*this};
 
     FileReader reader;
     try {

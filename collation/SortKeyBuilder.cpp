@@ -161,8 +161,47 @@ void CollationTable::appendSortKey(std::u16string_view source, int32_t levels, s
         *cursor = static_cast<char>(static_cast<unsigned char>(weight & 0xFF));
         cursor += weight != 0 ? 1 : 0;
     };
-    while (position < wordLength) {
+    const auto putByte = [](char*& cursor, uint8_t byte, unsigned written) {
+        *cursor = static_cast<char>(byte);
+        cursor += written;
+    };
+    // Locals, not members, on the hot path: the byte writes below may alias any member,
+    // which would otherwise be read again after each of them.
+    const char16_t* const word = units;
+    const std::size_t end = length;
+    const auto low = static_cast<uint32_t>(lowCode);
+    const auto last =
+        std::min(static_cast<uint32_t>(highCode - lowCode), static_cast<uint32_t>(slotCount - 1));
+    const UnitStep* const steps = unitSteps.data();
+    const uint8_t* const seconds = secondFlags.data();
+    std::size_t at = static_cast<std::size_t>(position);
+    while (at < end) {
+        // Most units are their own element: one look at their step. Contractions and
+        // units outside the table's range take the full walk.
+        const uint32_t slot = static_cast<uint32_t>(word[at]) - low;
+        if (slot <= last) {
+            const UnitStep step = steps[slot];
+            // Worked out without branches: whether a letter can contract varies from unit
+            // to unit, but the answer, no contraction, hardly ever does.
+            const uint32_t next =
+                at + 1 < end ? static_cast<uint32_t>(word[at + 1]) - low : last + 1;
+            const bool nextIsSecond = (next <= last) & (seconds[std::min(next, last)] == 1);
+            const bool contracts = (step.kind == stepMayContract) & nextIsSecond;
+            if (!contracts) {
+                ++at;
+                if (step.kind == stepNone)
+                    continue;
+                putByte(first, step.bytes[0], step.written & 1U);
+                if (used > 1)
+                    putByte(second, step.bytes[1], (step.written >> 1) & 1U);
+                if (used > 2)
+                    putByte(third, step.bytes[2], (step.written >> 2) & 1U);
+                continue;
+            }
+        }
+        position = static_cast<int32_t>(at);
         const CollationElement* element = walkStep();
+        at = static_cast<std::size_t>(position);
         if (element == nullptr)
             continue;
         put(first, element->weights[0]);
@@ -171,9 +210,16 @@ void CollationTable::appendSortKey(std::u16string_view source, int32_t levels, s
         if (used > 2)
             put(third, element->weights[2]);
     }
-    // Close the gaps between the levels, then one append.
-    first = std::copy(secondStart, second, first);
-    first = std::copy(thirdStart, third, first);
+    position = static_cast<int32_t>(at);
+    // Close the gaps between the levels, then one append. The levels are a few bytes
+    // each, too short to be worth a call to memmove.
+    const auto moveDown = [](char* to, const char* from, const char* end) {
+        while (from != end)
+            *to++ = *from++;
+        return to;
+    };
+    first = moveDown(first, secondStart, second);
+    first = moveDown(first, thirdStart, third);
     out.append(bytes, first);
 }
 

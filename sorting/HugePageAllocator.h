@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -45,6 +47,16 @@ template <typename T> struct HugePageAllocator {
 #endif
         (void)count;
         ::operator delete(block);
+    }
+
+    // Elements made without a value are left uninitialised, not zeroed: the arrays are
+    // filled right after they are sized, and zeroing would touch every page twice.
+    template <typename U>
+    void construct(U* place) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <typename U, typename... Args> void construct(U* place, Args&&... args) {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
     }
 
     template <typename U> bool operator==(const HugePageAllocator<U>&) const noexcept {

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <utility>
 
 namespace tartivo {
 
@@ -54,95 +53,77 @@ template <typename Record> int firstDifference(std::span<const Record> records) 
     return std::countl_zero(differing) / 8;
 }
 
-// Sorts records whose prefixes hold key bytes known - 8 to known - 1, all earlier bytes
-// being equal. The prefixes decide most comparisons without a look at the keys. A list of
-// equal records, as the copies of one word in a long list, is worth one look first.
-template <typename Record, typename Keys>
-void finish(std::span<Record> records, const Keys& keys, std::size_t known) {
-    const auto less = [&keys, known](const Record& a, const Record& b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        return keys.less(a, b, known);
-    };
-    // The look goes to words all over the text; asking for them a few records ahead hides
-    // the wait for memory.
-    constexpr std::size_t lookAhead = 8;
-    bool sorted = true;
-    for (std::size_t i = 1; i < records.size() && sorted; ++i) {
-        if (i + lookAhead < records.size())
-            keys.prefetch(records[i + lookAhead]);
-        sorted = !less(records[i], records[i - 1]);
+// A group too small to pay for a pass: sorted by prefix, then each run of equal prefixes
+// goes to settle.
+template <typename Record, typename Settle>
+void sortSmall(std::span<Record> records, Settle& settle) {
+    std::sort(records.begin(), records.end(),
+              [](const Record& a, const Record& b) { return a.prefix < b.prefix; });
+    std::size_t runStart = 0;
+    for (std::size_t i = 1; i <= records.size(); ++i) {
+        if (i == records.size() || records[i].prefix != records[runStart].prefix) {
+            if (i - runStart > 1)
+                settle(records.subspan(runStart, i - runStart));
+            runStart = i;
+        }
     }
-    if (!sorted)
-        std::sort(records.begin(), records.end(), less);
 }
 
-// Sorts records whose keys agree in their first depth + index bytes (a key that ended
-// counts as going on with zero bytes); their prefixes hold key bytes depth to depth + 7.
-// Only groups smaller than half of their parent are sorted by a call of their own, the
-// largest in the loop, so that keys sharing long beginnings cannot exhaust the stack.
-template <typename Record, typename Keys>
-void sortFrom(std::span<Record> records, const Keys& keys, std::size_t depth, int index) {
+// Sorts records that agree in their first `index` prefix bytes. Only groups smaller than
+// half of their parent are sorted by a call of their own, the largest in the loop; the
+// depth of calls is at most prefixBytes.
+template <typename Record, typename Settle>
+void sortFrom(std::span<Record> records, Settle& settle, int index) {
     while (records.size() >= smallGroup) {
         index = std::max(index, firstDifference<Record>(records));
-        if (index < prefixBytes) {
-            const Starts starts = group(records, index);
-            std::size_t largest = 0;
-            for (std::size_t b = 1; b < 256; ++b)
-                if (starts[b + 1] - starts[b] > starts[largest + 1] - starts[largest])
-                    largest = b;
-            ++index;
-            for (std::size_t b = 0; b < 256; ++b) {
-                const std::size_t size = starts[b + 1] - starts[b];
-                if (b != largest && size > 1)
-                    sortFrom(records.subspan(starts[b], size), keys, depth, index);
-            }
-            records = records.subspan(starts[largest], starts[largest + 1] - starts[largest]);
-            continue;
+        if (index >= prefixBytes) {
+            settle(records);
+            return;
         }
-        // The prefixes are spent. Keys that ended within them are prefixes of all the
-        // others and come first; the others go on with their next eight bytes.
-        depth += prefixBytes;
-        const auto ended =
-            std::partition(records.begin(), records.end(),
-                           [&keys, depth](const Record& r) { return keys.length(r) <= depth; });
-        const auto endedCount = static_cast<std::size_t>(ended - records.begin());
-        finish(records.first(endedCount), keys, depth);
-        records = records.subspan(endedCount);
-        for (Record& r : records)
-            r.prefix = keys.prefixAt(r, depth);
-        index = 0;
+        const Starts starts = group(records, index);
+        std::size_t largest = 0;
+        for (std::size_t b = 1; b < 256; ++b)
+            if (starts[b + 1] - starts[b] > starts[largest + 1] - starts[largest])
+                largest = b;
+        ++index;
+        for (std::size_t b = 0; b < 256; ++b) {
+            const std::size_t size = starts[b + 1] - starts[b];
+            if (b != largest && size > 1)
+                sortFrom(records.subspan(starts[b], size), settle, index);
+        }
+        records = records.subspan(starts[largest], starts[largest + 1] - starts[largest]);
     }
-    finish(records, keys, depth + prefixBytes);
+    sortSmall(records, settle);
 }
 
-template <typename Record, typename Keys>
+template <typename Record, typename Settle>
 void sortGroups(std::span<Record> records, const Starts& starts, std::size_t from, std::size_t to,
-                const Keys& keys, std::size_t depth, int index) {
+                Settle& settle) {
     for (std::size_t b = from; b < to; ++b) {
         const std::size_t size = starts[b + 1] - starts[b];
         if (size > 1)
-            sortFrom(records.subspan(starts[b], size), keys, depth, index);
+            sortFrom(records.subspan(starts[b], size), settle, 1);
     }
 }
 
 } // namespace radix_detail
 
-// MSD radix sort of records by their sort keys. Each record has a member `prefix`, a 64-bit
-// number whose bytes from the most significant down are the first eight key bytes (zero
-// past the key's end). `keys` tells the rest:
-//   keys.length(r)           the key's length in bytes;
-//   keys.prefixAt(r, depth)  key bytes depth to depth + 7, as `prefix` holds bytes 0 to 7;
-//   keys.prefetch(r)         asks for what keys.less will read of r;
-//   keys.less(a, b, known)   the whole record order, for keys known to agree in their
-//                            first `known` bytes (either key may be shorter than that).
-// Groups too small to pay for a pass are finished with keys.less. Prefixes are changed.
-// With `twoThreads`, the groups of the first byte are shared out between two threads.
-template <typename Record, typename Keys>
-void prefixRadixSort(std::span<Record> records, const Keys& keys, bool twoThreads = false) {
+// MSD radix sort of records by their member `prefix`, a 64-bit number read from the most
+// significant byte down. Each run of two or more records whose prefixes are equal is
+// passed once to settle(std::span<Record>), which orders it by whatever the prefixes do not
+// tell; the sort does not move those records again.
+template <typename Record, typename Settle>
+void prefixRadixSort(std::span<Record> records, Settle& settle) {
+    radix_detail::sortFrom(records, settle, 0);
+}
+
+// The same on two threads: the groups of the first byte are shared out between them, and
+// each thread settles its runs with its own settle (`second` on the helper thread).
+template <typename Record, typename Settle>
+void prefixRadixSort(std::span<Record> records, Settle& first, Settle& second) {
     using namespace radix_detail;
-    if (!twoThreads || records.size() < smallGroup) {
-        sortFrom(records, keys, 0, 0);
+    if (records.size() < smallGroup) {
+        sortFrom(records, first, 0);
         return;
     }
     const Starts starts = group(records, 0);
@@ -155,8 +136,8 @@ void prefixRadixSort(std::span<Record> records, const Keys& keys, bool twoThread
     for (std::size_t b = 1; b <= 256; ++b)
         if (distance(starts[b]) < distance(starts[cut]))
             cut = b;
-    runBoth([&] { sortGroups(records, starts, 0, cut, keys, 0, 1); },
-            [&] { sortGroups(records, starts, cut, 256, keys, 0, 1); });
+    runBoth([&] { sortGroups(records, starts, 0, cut, first); },
+            [&] { sortGroups(records, starts, cut, 256, second); });
 }
 
 } // namespace tartivo

@@ -1,8 +1,7 @@
 #include "sorting/sortWordList.h"
 
 #include "collation/CollationTable.h"
-#include "sorting/HugePageAdvice.h"
-#include "sorting/HugePageAllocator.h"
+#include "io/Utf8Decoding.h"
 #include "sorting/SortRecord.h"
 #include "sorting/prefixRadixSort.h"
 #include "sorting/runBoth.h"
@@ -12,23 +11,19 @@
 #include <cstring>
 #include <limits>
 #include <span>
+#include <utility>
 
 namespace tartivo {
 
 namespace {
 
-// Below this many words a second thread costs more than it saves.
-constexpr std::size_t parallelThreshold = 1U << 15;
+using order_detail::Entries;
+using order_detail::Entry;
 
-// A record by position: the word in the text, the key in the key arena, and the first
-// eight key bytes as a big-endian number, which decides most comparisons on its own.
-template <typename Offset> struct PackedRecord {
-    uint64_t prefix = 0;
-    Offset keyOffset = 0;
-    Offset keyLength = 0;
-    Offset wordOffset = 0;
-    Offset wordLength = 0;
-};
+// Below this many units of text a second thread costs more than it saves.
+constexpr std::size_t parallelThreshold = std::size_t{1} << 18;
+
+template <typename Unit> using Text = std::basic_string_view<Unit>;
 
 // Key bytes from..from + 7 as a big-endian number, zero past the key's end.
 uint64_t keyPrefix(std::string_view key, std::size_t from = 0) {
@@ -43,139 +38,251 @@ uint64_t keyPrefix(std::string_view key, std::size_t from = 0) {
     return prefix;
 }
 
-template <typename Offset> class WordSorter {
+template <typename Unit> std::size_t findLineEnd(Text<Unit> text, std::size_t from) {
+    if constexpr (sizeof(Unit) == 1) {
+        const void* end = std::memchr(text.data() + from, '\n', text.size() - from);
+        return end == nullptr
+                   ? text.size()
+                   : static_cast<std::size_t>(static_cast<const Unit*>(end) - text.data());
+    } else {
+        return std::min(text.find(Unit('\n'), from), text.size());
+    }
+}
+
+// Orders each run of words whose first eight key bytes are equal by their whole keys. Most
+// such runs are copies of one word, which need nothing; the others are keyed again, here,
+// so that the main sort keeps no key beyond its first eight bytes.
+template <typename Unit, typename Offset> class RunSettler {
 public:
-    using Record = PackedRecord<Offset>;
+    RunSettler(Text<Unit> text, CollationTable& table, int32_t levels)
+        : text(text), table(table), levels(levels) {}
 
-    WordSorter(std::u16string_view text, int32_t levels) : text(text), levels(levels) {}
-
-    std::vector<WordSpan> run(CollationTable& table) {
-        cutWords();
-        if (records.size() >= parallelThreshold) {
-            // Each half on its own thread, with its own copy of the walk state and its own
-            // arena; the upper arena's offsets continue the lower one's.
-            const std::size_t half = records.size() / 2;
-            CollationTable copy = table;
-            runBoth([&] { buildKeys(table, 0, half, keys); },
-                    [&] { buildKeys(copy, half, records.size(), upperKeys); });
-            lowerKeysSize = keys.size();
-            const auto shift = static_cast<Offset>(lowerKeysSize);
-            for (std::size_t i = half; i < records.size(); ++i)
-                records[i].keyOffset += shift;
-            sortRecords(true);
-        } else {
-            buildKeys(table, 0, records.size(), keys);
-            sortRecords(false);
-        }
-        std::vector<WordSpan> spans;
-        spans.reserve(records.size());
-        adviseHugePages(spans.data(), spans.capacity() * sizeof(WordSpan));
-        for (const Record& record : records)
-            spans.push_back(WordSpan{record.wordOffset, record.wordLength});
-        return spans;
+    void operator()(std::span<Entry<Offset>> run) {
+        if (!allCopiesOfOne(run))
+            sortByWholeKeys(run);
     }
 
 private:
-    // Every LF ends a word; a text that does not end with LF has one more word after it.
-    void cutWords() {
-        const auto wordCount =
-            static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')) +
-            (text.back() == u'\n' ? std::size_t{0} : std::size_t{1});
-        // Filled as they are made: zeroing them first would only touch the memory twice.
-        records.reserve(wordCount);
-        std::size_t start = 0;
-        for (std::size_t k = 0; k < wordCount; ++k) {
-            std::size_t end = text.find(u'\n', start);
-            if (end == std::u16string_view::npos)
-                end = text.size();
-            Record& record = records.emplace_back();
-            record.wordOffset = static_cast<Offset>(start);
-            record.wordLength = static_cast<Offset>(end - start);
-            start = end + 1;
-        }
-    }
-
-    void buildKeys(CollationTable& table, std::size_t begin, std::size_t end, std::string& arena) {
-        // Room for three bytes a unit, the common case, so the arena rarely moves.
-        if (begin < end) {
-            const std::size_t units = records[end - 1].wordOffset + records[end - 1].wordLength -
-                                      records[begin].wordOffset;
-            arena.reserve(arena.size() + 3 * units + 64);
-            adviseHugePages(arena.data(), arena.capacity());
-        }
-        for (std::size_t i = begin; i < end; ++i) {
-            Record& record = records[i];
-            const std::size_t keyStart = arena.size();
-            table.appendSortKey(text.substr(record.wordOffset, record.wordLength), levels, arena);
-            const std::string_view key = std::string_view(arena).substr(keyStart);
-            record.keyOffset = static_cast<Offset>(keyStart);
-            record.keyLength = static_cast<Offset>(key.size());
-            record.prefix = keyPrefix(key);
-        }
-    }
-
-    // What the radix sort needs to know of the keys beyond the records' prefixes.
-    struct Keys {
-        const WordSorter& sorter;
-
-        std::size_t length(const Record& r) const { return r.keyLength; }
-        uint64_t prefixAt(const Record& r, std::size_t depth) const {
-            return keyPrefix(sorter.keyOf(r), depth);
-        }
-        void prefetch(const Record& r) const {
-            __builtin_prefetch(sorter.text.data() + r.wordOffset);
-            __builtin_prefetch(sorter.keyOf(r).data());
-        }
-        bool less(const Record& a, const Record& b, std::size_t known) const {
-            // The bytes before `from` are equal in both keys, so comparing starts there.
-            const std::size_t from = std::min<std::size_t>({known, a.keyLength, b.keyLength});
-            return compareSortOrder(sorter.keyOf(a).substr(from), sorter.wordOf(a),
-                                    sorter.keyOf(b).substr(from), sorter.wordOf(b)) < 0;
-        }
+    struct Keyed {
+        uint64_t prefix;
+        std::size_t slot;
     };
 
-    void sortRecords(bool twoThreads) {
-        prefixRadixSort(std::span<Record>(records), Keys{*this}, twoThreads);
+    bool allCopiesOfOne(std::span<const Entry<Offset>> run) const {
+        // The copies lie all over the text; asking a few ahead hides the wait for memory.
+        constexpr std::size_t lookAhead = 8;
+        const Text<Unit> first = wordAt(run.front());
+        for (std::size_t i = 1; i < run.size(); ++i) {
+            if (i + lookAhead < run.size())
+                __builtin_prefetch(text.data() + run[i + lookAhead].offset);
+            if (wordAt(run[i]) != first)
+                return false;
+        }
+        return true;
     }
 
-    std::string_view keyOf(const Record& r) const {
-        if (r.keyOffset < lowerKeysSize)
-            return {keys.data() + r.keyOffset, r.keyLength};
-        return {upperKeys.data() + (r.keyOffset - lowerKeysSize), r.keyLength};
+    Text<Unit> wordAt(const Entry<Offset>& entry) const {
+        return text.substr(entry.offset, entry.length);
     }
-    std::u16string_view wordOf(const Record& r) const {
-        return {text.data() + r.wordOffset, r.wordLength};
+    std::string_view keyOf(std::size_t slot) const {
+        return std::string_view(keys).substr(keyStarts[slot],
+                                             keyStarts[slot + 1] - keyStarts[slot]);
+    }
+    std::u16string_view unitsAt(std::size_t slot) const {
+        return std::u16string_view(units).substr(unitStarts[slot],
+                                                 unitStarts[slot + 1] - unitStarts[slot]);
     }
 
-    std::u16string_view text;
+    void sortByWholeKeys(std::span<Entry<Offset>> run) {
+        const std::size_t count = run.size();
+        original.assign(run.begin(), run.end());
+        keys.clear();
+        units.clear();
+        keyStarts.assign(1, 0);
+        unitStarts.assign(1, 0);
+        for (const Entry<Offset>& entry : original) {
+            const std::u16string_view word = utf16Units(wordAt(entry), buffer);
+            table.appendSortKey(word, levels, keys);
+            units.append(word);
+            keyStarts.push_back(keys.size());
+            unitStarts.push_back(units.size());
+        }
+        keyed.resize(count);
+        for (std::size_t slot = 0; slot < count; ++slot)
+            keyed[slot] = Keyed{keyPrefix(keyOf(slot), 8), slot};
+
+        // Eight key bytes at a time, with the radix sort again; runs still equal go on to the
+        // next eight. A list of work, not recursion: two long lines that differ only at their
+        // ends would otherwise take a call per eight bytes.
+        work.assign(1, Work{std::span<Keyed>(keyed), 8});
+        while (!work.empty()) {
+            const Work item = work.back();
+            work.pop_back();
+            equalRuns.clear();
+            auto collect = [this](std::span<Keyed> equal) { equalRuns.push_back(equal); };
+            prefixRadixSort(item.records, collect);
+            const std::size_t known = item.depth + 8;
+            for (const std::span<Keyed> equal : equalRuns)
+                settleDeeper(equal, known);
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            run[i] = original[keyed[i].slot];
+    }
+
+    // Records whose keys agree in their first `known` bytes (a key that ended counts as
+    // going on with zero bytes). Keys that ended are prefixes of all the others.
+    void settleDeeper(std::span<Keyed> equal, std::size_t known) {
+        const auto ended = std::partition(equal.begin(), equal.end(), [&](const Keyed& k) {
+            return keyOf(k.slot).size() <= known;
+        });
+        std::sort(equal.begin(), ended, [this](const Keyed& a, const Keyed& b) {
+            return compareSortOrder(keyOf(a.slot), unitsAt(a.slot), keyOf(b.slot),
+                                    unitsAt(b.slot)) < 0;
+        });
+        const std::span<Keyed> rest(ended, equal.end());
+        if (rest.size() < 2)
+            return;
+        const bool copies = std::all_of(rest.begin(), rest.end(), [&](const Keyed& k) {
+            return unitsAt(k.slot) == unitsAt(rest.front().slot);
+        });
+        if (copies)
+            return;
+        for (Keyed& k : rest)
+            k.prefix = keyPrefix(keyOf(k.slot), known);
+        work.push_back(Work{rest, known});
+    }
+
+    struct Work {
+        std::span<Keyed> records;
+        std::size_t depth;
+    };
+
+    Text<Unit> text;
+    CollationTable& table;
     int32_t levels;
-    std::vector<Record, HugePageAllocator<Record>> records;
+    // Kept from run to run for their capacity.
+    std::vector<Entry<Offset>> original;
     std::string keys;
-    std::string upperKeys;
-    std::size_t lowerKeysSize = std::numeric_limits<std::size_t>::max();
+    std::u16string units;
+    std::u16string buffer;
+    std::vector<std::size_t> keyStarts;
+    std::vector<std::size_t> unitStarts;
+    std::vector<Keyed> keyed;
+    std::vector<Work> work;
+    std::vector<std::span<Keyed>> equalRuns;
 };
+
+template <typename Unit, typename Offset> class WordSorter {
+public:
+    WordSorter(Text<Unit> text, int32_t levels) : text(text), levels(levels) {}
+
+    WordOrder run(CollationTable& table) {
+        if (text.size() < parallelThreshold) {
+            entries.resize(wordsIn(0, text.size()));
+            keyWords(table, 0, text.size(), entries.data());
+            RunSettler<Unit, Offset> settle(text, table, levels);
+            prefixRadixSort(std::span<Entry<Offset>>(entries), settle);
+            return WordOrder(std::move(entries));
+        }
+        // Two halves, cut after a line end, keyed on two threads, each with its own copy of
+        // the table (the key builder keeps its walk state there).
+        std::size_t cut = findLineEnd(text, text.size() / 2);
+        cut = std::min(cut + 1, text.size());
+        std::size_t firstCount = 0;
+        std::size_t secondCount = 0;
+        runBoth([&] { firstCount = wordsIn(0, cut); },
+                [&] { secondCount = wordsIn(cut, text.size()); });
+        entries.resize(firstCount + secondCount);
+        CollationTable copy = table;
+        runBoth([&] { keyWords(table, 0, cut, entries.data()); },
+                [&] { keyWords(copy, cut, text.size(), entries.data() + firstCount); });
+        RunSettler<Unit, Offset> settleFirst(text, table, levels);
+        RunSettler<Unit, Offset> settleSecond(text, copy, levels);
+        prefixRadixSort(std::span<Entry<Offset>>(entries), settleFirst, settleSecond);
+        return WordOrder(std::move(entries));
+    }
+
+private:
+    // Words in text[begin, end), where begin starts a word and end is the text's end or
+    // just past an LF: every LF ends a word, and a text that does not end with LF has one
+    // more word after it.
+    std::size_t wordsIn(std::size_t begin, std::size_t end) const {
+        const auto ends = static_cast<std::size_t>(
+            std::count(text.begin() + static_cast<std::ptrdiff_t>(begin),
+                       text.begin() + static_cast<std::ptrdiff_t>(end), Unit('\n')));
+        const bool unended = end == text.size() && end > begin && text.back() != Unit('\n');
+        return ends + (unended ? 1 : 0);
+    }
+
+    // The words of text[begin, end), keyed into out. `end` is the text's end or just past
+    // an LF, so no word runs past it.
+    void keyWords(CollationTable& table, std::size_t begin, std::size_t end,
+                  Entry<Offset>* out) const {
+        std::u16string buffer;
+        std::string key;
+        for (std::size_t start = begin; start < end;) {
+            std::size_t stop = 0;
+            const std::u16string_view units = lineUnits(start, buffer, stop);
+            key.clear();
+            table.appendSortKey(units, levels, key);
+            *out++ = Entry<Offset>{keyPrefix(key), static_cast<Offset>(start),
+                                   static_cast<Offset>(stop - start)};
+            start = stop + 1;
+        }
+    }
+
+    // The units of the line at `start`, and where it ends; UTF-8 is decoded as it is
+    // scanned, in one pass.
+    std::u16string_view lineUnits(std::size_t start, std::u16string& buffer,
+                                  std::size_t& stop) const {
+        if constexpr (sizeof(Unit) == 1) {
+            return decodeLine(text, start, buffer, stop);
+        } else {
+            stop = findLineEnd(text, start);
+            return text.substr(start, stop - start);
+        }
+    }
+
+    Text<Unit> text;
+    int32_t levels;
+    Entries<Offset> entries;
+};
+
+template <typename Unit>
+WordOrder sortText(Text<Unit> text, CollationTable& table, int32_t levels) {
+    if (text.empty())
+        return {};
+    if (text.size() <= std::numeric_limits<uint32_t>::max())
+        return WordSorter<Unit, uint32_t>(text, levels).run(table);
+    return WordSorter<Unit, uint64_t>(text, levels).run(table);
+}
 
 } // namespace
 
+WordOrder sortWords(std::u16string_view text, CollationTable& table, int32_t levels) {
+    return sortText(text, table, levels);
+}
+
+WordOrder sortWords(std::string_view utf8Text, CollationTable& table, int32_t levels) {
+    return sortText(utf8Text, table, levels);
+}
+
 std::vector<WordSpan> sortWordSpans(std::u16string_view text, CollationTable& table,
                                     int32_t levels) {
-    if (text.empty())
-        return {};
-    // Offsets of 32 bits keep a record at 24 bytes; a unit gives at most 6 key bytes (a
-    // decomposed letter is two elements of three weights).
-    constexpr auto narrowLimit = std::numeric_limits<uint32_t>::max() / 8;
-    if (text.size() < narrowLimit)
-        return WordSorter<uint32_t>(text, levels).run(table);
-    return WordSorter<std::size_t>(text, levels).run(table);
+    const WordOrder order = sortWords(text, table, levels);
+    std::vector<WordSpan> spans(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        spans[i] = order[i];
+    return spans;
 }
 
 std::vector<std::u16string> sortWordList(std::u16string text, CollationTable& table,
                                          int32_t levels) {
-    const std::vector<WordSpan> spans = sortWordSpans(text, table, levels);
+    const WordOrder order = sortWords(text, table, levels);
     std::vector<std::u16string> words;
-    words.reserve(spans.size());
-    for (const WordSpan& span : spans)
-        words.emplace_back(text, span.offset, span.length);
+    words.reserve(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        words.emplace_back(text, order[i].offset, order[i].length);
     return words;
 }
 

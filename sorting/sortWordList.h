@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstddef>
+#include "sorting/WordOrder.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,12 +11,6 @@ namespace tartivo {
 
 class CollationTable;
 
-// A word of a text, by position: text.substr(offset, length).
-struct WordSpan {
-    std::size_t offset = 0;
-    std::size_t length = 0;
-};
-
 // Cuts text at every LF (a CR before it stays in its word), keys every word once with
 // `levels` levels and returns the words in record order.
 std::vector<std::u16string> sortWordList(std::u16string text, CollationTable& table,
@@ -24,5 +19,11 @@ std::vector<std::u16string> sortWordList(std::u16string text, CollationTable& ta
 // The same sort without copying words: positions into text, in sorted order.
 std::vector<WordSpan> sortWordSpans(std::u16string_view text, CollationTable& table,
                                     int32_t levels = 3);
+WordOrder sortWords(std::u16string_view text, CollationTable& table, int32_t levels = 3);
+
+// The same sort of UTF-8 text, positions in bytes: each word is keyed and ordered by its
+// UTF-16 form, so the words come out as sortWordList puts the same text. A byte that is
+// not part of valid UTF-8 counts as U+FFFD.
+WordOrder sortWords(std::string_view utf8Text, CollationTable& table, int32_t levels = 3);
 
 } // namespace tartivo

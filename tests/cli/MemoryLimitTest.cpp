@@ -67,7 +67,7 @@ TEST_F(MemoryLimitTest, SmallInputSortsUnderTheLimit) {
     EXPECT_EQ(result.out, alef + "\n" + teh + "\n");
 }
 
-// 4 MiB are read and decoded within the limit; their records and keys are not.
+// 4 MiB are read and checked within the limit; their records are not.
 TEST_F(MemoryLimitTest, InputTooLargeToSortIsReportedByName) {
     const std::string input = folder.write("big.txt", lines(4));
     const ProgramResult result = runLimited({"--table", table, input});
@@ -76,10 +76,10 @@ TEST_F(MemoryLimitTest, InputTooLargeToSortIsReportedByName) {
     EXPECT_EQ(result.err, "tartivo-sort: " + input + ": not enough memory to sort it\n");
 }
 
-// 24 MiB cannot even be held as text.
+// 48 MiB do not even fit into the address space, mapped or read.
 TEST_F(MemoryLimitTest, InputTooLargeToReadIsReportedByName) {
     const std::string output = folder.write("sorted.txt", "kept\n");
-    const std::string input = folder.write("huge.txt", lines(24));
+    const std::string input = folder.write("huge.txt", lines(48));
     const ProgramResult result = runLimited({"--table", table, "-o", output, input});
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(result.out, "");

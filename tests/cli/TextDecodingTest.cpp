@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <ostream>
+#include <random>
+#include <string>
 
 namespace tartivo::cli {
 namespace {
@@ -87,7 +90,32 @@ TEST_P(TextDecodingTest, DecodesOrReportsLine) {
     }
 }
 
+std::vector<DecodeCase> utf8Cases() {
+    std::vector<DecodeCase> cases;
+    for (const DecodeCase& c : decodeCases())
+        if (splitMark(c.bytes).form == TextForm::utf8)
+            cases.push_back(c);
+    return cases;
+}
+
+class TextCheckCaseTest : public ::testing::TestWithParam<DecodeCase> {};
+
+// The check without conversion refuses the same UTF-8 texts on the same lines.
+TEST_P(TextCheckCaseTest, AgreesWithTheDecoder) {
+    const DecodeCase& c = GetParam();
+    const auto error = checkUtf8(splitMark(c.bytes).body);
+    if (c.reason.empty()) {
+        EXPECT_FALSE(error) << error->reason;
+    } else {
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->reason, c.reason);
+        EXPECT_EQ(error->line, c.line);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, TextDecodingTest, ::testing::ValuesIn(decodeCases()),
+                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, TextCheckCaseTest, ::testing::ValuesIn(utf8Cases()),
                          [](const auto& info) { return info.param.name; });
 
 // Every code point of the Basic Multilingual Plane outside the surrogates, and a sample
@@ -123,6 +151,40 @@ TEST(TextDecodingRangeTest, EveryScalarValueRoundTrips) {
     std::u16string out;
     ASSERT_FALSE(appendDecodedText(bytes, out));
     EXPECT_EQ(out, expected);
+}
+
+// The check reads plain Urdu text sixteen bytes at a time and a long text in two halves on
+// two threads; damage anywhere, at block edges and on both sides of the cut included, is
+// found exactly where the one-by-one decoder finds it.
+TEST(TextCheckTest, FindsWhatTheDecoderFinds) {
+    std::string text;
+    const std::string words[] = {"\u0627\u0628", "\u0645\u0644\u06A9", "cat",
+                                 "\u06A9\u0650\u062A\u0627\u0628", "\u200C\u06CC"};
+    for (std::size_t i = 0; text.size() < (std::size_t{1} << 21); ++i)
+        text += words[i % 5] + "\n";
+
+    const std::string damage[] = {std::string(1, '\0'), "\x80", "\xC0", "\xFF", "\xE0", "a", "\xD8",
+                                  "\xE2\x80\x8C"};
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        std::string bad = text;
+        // Half of the rounds near the start, where blocks are short work; half anywhere.
+        const std::size_t range = round % 2 == 0 ? 200 : bad.size();
+        const std::size_t at = std::uniform_int_distribution<std::size_t>(0, range - 1)(random);
+        const std::string& with = damage[static_cast<std::size_t>(round) % std::size(damage)];
+        bad.replace(at, 1, with);
+        if (round % 3 == 0) // a second fault later on: the first must be the one reported
+            bad[bad.size() - 1 - at / 2] = '\xFF';
+
+        std::u16string decoded;
+        const auto expected = appendDecodedText(bad, decoded);
+        const auto found = checkUtf8(bad);
+        ASSERT_EQ(found.has_value(), expected.has_value()) << "round " << round;
+        if (expected) {
+            EXPECT_EQ(found->reason, expected->reason) << "round " << round;
+            EXPECT_EQ(found->line, expected->line) << "round " << round;
+        }
+    }
 }
 
 } // namespace

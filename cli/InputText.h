@@ -1,0 +1,39 @@
+#pragma once
+
+#include "cli/FileContents.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tartivo::cli {
+
+// All inputs, one after the other, as one text. When every input is UTF-8 (the usual
+// case) the text is their bytes as they are, a single file's straight from its mapping;
+// otherwise all of it is converted to UTF-16. Each input's last line ends there even
+// without a final LF.
+class InputText {
+public:
+    // Reads and checks the inputs in order; the first trouble is reported on standard
+    // error and ends the reading with false. `asUtf16` asks for UTF-16 in any case.
+    bool read(const std::vector<std::string>& files, bool asUtf16);
+
+    bool isUtf16() const { return utf16Mode; }
+    std::string_view utf8() const { return utf8Text; }
+    std::u16string_view utf16() const { return utf16Text; }
+
+private:
+    bool readOne(const std::string& file);
+    bool convertKept();
+
+    std::vector<std::unique_ptr<FileContents>> kept; // UTF-8 inputs, checked
+    std::vector<std::string_view> keptBodies;
+    std::vector<std::string> keptNames;
+    std::string joined;
+    std::string_view utf8Text;
+    std::u16string utf16Text;
+    bool utf16Mode = false;
+};
+
+} // namespace tartivo::cli

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tartivo {
+
+// One UTF-8 sequence: the code point and the bytes it takes. A length of 0 means the
+// bytes at hand are not valid UTF-8.
+struct Utf8Sequence {
+    char32_t code = 0;
+    std::size_t length = 0;
+};
+
+// Strict UTF-8: no overlong forms, no encoded surrogates, nothing above U+10FFFF. `left`
+// is at least 1. Urdu text is mostly two-byte sequences and ASCII, which are tried first.
+inline Utf8Sequence decodeUtf8(const unsigned char* p, std::size_t left) {
+    const auto continues = [](unsigned char byte) { return (byte & 0xC0) == 0x80; };
+    const unsigned char lead = p[0];
+    if (lead >= 0xC2 && lead < 0xE0) {
+        if (left < 2 || !continues(p[1]))
+            return {};
+        return {static_cast<char32_t>(((lead & 0x1F) << 6) | (p[1] & 0x3F)), 2};
+    }
+    if (lead < 0x80)
+        return {lead, 1};
+    if (lead >= 0xE0 && lead < 0xF0) {
+        if (left < 3 || !continues(p[1]) || !continues(p[2]))
+            return {};
+        const auto code =
+            static_cast<char32_t>(((lead & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+        if (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))
+            return {};
+        return {code, 3};
+    }
+    if (lead >= 0xF0 && lead < 0xF5) {
+        if (left < 4 || !continues(p[1]) || !continues(p[2]) || !continues(p[3]))
+            return {};
+        const auto code = static_cast<char32_t>(((lead & 0x07) << 18) | ((p[1] & 0x3F) << 12) |
+                                                ((p[2] & 0x3F) << 6) | (p[3] & 0x3F));
+        if (code < 0x10000 || code > 0x10FFFF)
+            return {};
+        return {code, 4};
+    }
+    return {}; // a stray continuation byte, C0, C1 or F5..FF
+}
+
+// Writes the UTF-16 form of a code point at out; returns the end of what it wrote.
+inline char16_t* writeUtf16(char32_t code, char16_t* out) {
+    if (code < 0x10000) {
+        *out++ = static_cast<char16_t>(code);
+        return out;
+    }
+    *out++ = static_cast<char16_t>(0xD7C0 + (code >> 10));
+    *out++ = static_cast<char16_t>(0xDC00 | (code & 0x3FF));
+    return out;
+}
+
+// Replaces out with the UTF-16 form of bytes, each byte that is not part of a valid
+// sequence read as U+FFFD, so that any bytes give some text.
+inline void assignUtf16(std::string_view bytes, std::u16string& out) {
+    // A byte gives at most one unit; four bytes give two.
+    out.resize(bytes.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    char16_t* target = out.data();
+    while (p != end) {
+        const Utf8Sequence sequence = decodeUtf8(p, static_cast<std::size_t>(end - p));
+        if (sequence.length == 0) {
+            *target++ = u'\uFFFD';
+            ++p;
+            continue;
+        }
+        target = writeUtf16(sequence.code, target);
+        p += sequence.length;
+    }
+    out.resize(static_cast<std::size_t>(target - out.data()));
+}
+
+// Decodes the line of UTF-8 text that starts at `from` into `scratch` (grown as needed;
+// its size is not the line's) and returns the line's units; `lineEnd` is set to the
+// position of the line's LF, or to the text's size. Read as assignUtf16 reads.
+inline std::u16string_view decodeLine(std::string_view text, std::size_t from,
+                                      std::u16string& scratch, std::size_t& lineEnd) {
+    if (scratch.size() < 64)
+        scratch.resize(64);
+    const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = begin + text.size();
+    const unsigned char* p = begin + from;
+    std::size_t count = 0;
+    while (p != end) {
+        // Room for the two units of a pair.
+        if (scratch.size() - count < 2)
+            scratch.resize(2 * scratch.size());
+        const unsigned char lead = *p;
+        if (lead < 0x80) {
+            if (lead == '\n')
+                break;
+            scratch[count++] = lead;
+            ++p;
+            continue;
+        }
+        const Utf8Sequence sequence = decodeUtf8(p, static_cast<std::size_t>(end - p));
+        if (sequence.length == 0) {
+            scratch[count++] = u'\uFFFD';
+            ++p;
+            continue;
+        }
+        count = static_cast<std::size_t>(writeUtf16(sequence.code, scratch.data() + count) -
+                                         scratch.data());
+        p += sequence.length;
+    }
+    lineEnd = static_cast<std::size_t>(p - begin);
+    return {scratch.data(), count};
+}
+
+// The UTF-16 units of a piece of text: UTF-16 text's own, UTF-8 text's converted into
+// `buffer` (which the result then points into).
+inline std::u16string_view utf16Units(std::u16string_view text, std::u16string& /*buffer*/) {
+    return text;
+}
+inline std::u16string_view utf16Units(std::string_view text, std::u16string& buffer) {
+    assignUtf16(text, buffer);
+    return buffer;
+}
+
+} // namespace tartivo

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "sorting/HugePageAllocator.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tartivo {
+
+// A word of a text, by position: text.substr(offset, length).
+struct WordSpan {
+    std::size_t offset = 0;
+    std::size_t length = 0;
+};
+
+namespace order_detail {
+
+// A word and, while it is sorted, the first eight bytes of its key as a big-endian number.
+// Texts under 4 GiB units use 32-bit positions, which keeps an entry at 16 bytes.
+// No member initialisers: a fresh array of entries is not zeroed before it is filled.
+template <typename Offset> struct Entry {
+    uint64_t prefix;
+    Offset offset;
+    Offset length;
+};
+
+template <typename Offset>
+using Entries = std::vector<Entry<Offset>, HugePageAllocator<Entry<Offset>>>;
+
+} // namespace order_detail
+
+// The words of a text in sorted order, by position. Compact: a million words take 16 MB,
+// where a vector of WordSpan would take as much again.
+class WordOrder {
+public:
+    WordOrder() = default;
+    explicit WordOrder(order_detail::Entries<uint32_t> entries) : narrow(std::move(entries)) {}
+    explicit WordOrder(order_detail::Entries<uint64_t> entries) : wide(std::move(entries)) {}
+
+    std::size_t size() const { return narrow.size() + wide.size(); }
+    bool empty() const { return size() == 0; }
+
+    WordSpan operator[](std::size_t index) const {
+        if (!narrow.empty())
+            return {narrow[index].offset, narrow[index].length};
+        return {wide[index].offset, wide[index].length};
+    }
+
+private:
+    order_detail::Entries<uint32_t> narrow;
+    order_detail::Entries<uint64_t> wide;
+};
+
+} // namespace tartivo
