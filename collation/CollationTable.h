@@ -50,14 +50,19 @@ private:
     struct UnitStep {
         std::array<uint8_t, 3> bytes;
         uint8_t written; // bit k: level k's byte is written
-        uint8_t kind;    // stepNone, stepOwn or stepMayContract
+        uint8_t kind;    // one of the step kinds below
     };
     static constexpr uint8_t stepNone = 0;        // no element: the unit adds nothing
     static constexpr uint8_t stepOwn = 1;         // always its list's first element
     static constexpr uint8_t stepMayContract = 2; // with some next units, a contraction
+    static constexpr uint8_t stepRewritten = 3;   // a letter that prepareView rewrites
 
     // Refills unitSteps from the lists; load() calls it once the lists are complete.
     void prepareSteps();
+    // Appends the key of the word set up in units/wordLength/position. Unprepared, the
+    // word is the caller's as it is, and the walk gives up (false, nothing appended) at a
+    // letter that prepareView would rewrite.
+    bool appendWalkedKey(int32_t used, bool unprepared, std::string& out);
 
     // Slot of a unit inside lowCode..highCode, or -1.
     int32_t slotOf(char32_t unit) const;

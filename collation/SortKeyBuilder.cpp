@@ -1,6 +1,7 @@
 #include "collation/CollationTable.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tartivo {
 
@@ -34,6 +35,36 @@ bool isHamzaLetter(char16_t unit) {
 }
 
 } // namespace
+
+void CollationTable::prepareSteps() {
+    for (std::size_t slot = 0; slot < unitSteps.size(); ++slot) {
+        UnitStep& step = unitSteps[slot];
+        step = UnitStep{};
+        // Whatever their own lists say, these letters are keyed as prepareView rewrites them.
+        if (isHamzaLetter(static_cast<char16_t>(lowCode + static_cast<int32_t>(slot)))) {
+            step.kind = stepRewritten;
+            continue;
+        }
+        const int32_t index = listIndex[slot];
+        if (index < 0 || lists[static_cast<std::size_t>(index)].empty())
+            continue;
+        const ElementList& list = lists[static_cast<std::size_t>(index)];
+        for (std::size_t level = 0; level < 3; ++level) {
+            const int32_t weight = list.front().weights[level];
+            step.bytes[level] = static_cast<uint8_t>(weight & 0xFF);
+            if (weight != 0)
+                step.written = static_cast<uint8_t>(step.written | (1U << level));
+        }
+        // A contraction is taken when the next unit is some contraction's second unit and
+        // an element of this list has that code (the list's first element included).
+        step.kind = stepOwn;
+        for (const CollationElement& element : list) {
+            if (element.code >= 0 && element.code <= 0xFFFF &&
+                isContractionSecond(static_cast<char16_t>(element.code)))
+                step.kind = stepMayContract;
+        }
+    }
+}
 
 void CollationTable::prepareView(std::u16string_view source) {
     const std::size_t count = source.size();
@@ -137,19 +168,33 @@ bool CollationTable::nextElement(std::array<int32_t, 3>& weights, int32_t levels
 
 void CollationTable::appendSortKey(std::u16string_view source, int32_t levels, std::string& out) {
     const int32_t used = usableLevels(levels);
-    prepareView(source);
     if (used == 0) {
+        prepareView(source);
         position = wordLength;
         return;
     }
+    // Most words hold none of the letters that prepareView rewrites: they are keyed where
+    // they are, and the first such letter sends the word through prepareView after all.
+    units = source.data();
+    wordLength = static_cast<int32_t>(source.size());
+    position = 0;
+    if (!appendWalkedKey(used, true, out)) {
+        prepareView(source);
+        appendWalkedKey(used, false, out);
+    }
+}
+
+bool CollationTable::appendWalkedKey(int32_t used, bool unprepared, std::string& out) {
     // Every element gives at most one byte per level, so three regions of the word's
     // length hold the levels; short words use the stack, long ones the table's buffer.
+    // Sixteen bytes more let short levels move down in one piece.
     constexpr std::size_t stackUnits = 64;
-    std::array<char, 3 * stackUnits> stackBytes;
+    constexpr std::size_t slack = 16;
+    std::array<char, 3 * stackUnits + slack> stackBytes;
     const auto length = static_cast<std::size_t>(wordLength);
     char* bytes = stackBytes.data();
     if (length > stackUnits) {
-        levelBytes.resize(3 * length);
+        levelBytes.resize(3 * length + slack);
         bytes = levelBytes.data();
     }
     char* first = bytes;
@@ -187,7 +232,7 @@ void CollationTable::appendSortKey(std::u16string_view source, int32_t levels, s
                 at + 1 < end ? static_cast<uint32_t>(word[at + 1]) - low : last + 1;
             const bool nextIsSecond = (next <= last) & (seconds[std::min(next, last)] == 1);
             const bool contracts = (step.kind == stepMayContract) & nextIsSecond;
-            if (!contracts) {
+            if (!contracts && step.kind != stepRewritten) {
                 ++at;
                 if (step.kind == stepNone)
                     continue;
@@ -198,6 +243,10 @@ void CollationTable::appendSortKey(std::u16string_view source, int32_t levels, s
                     putByte(third, step.bytes[2], (step.written >> 2) & 1U);
                 continue;
             }
+            // A letter that prepareView rewrites, here or as the next unit of a contraction.
+            if (unprepared &&
+                (step.kind == stepRewritten || (next <= last && isHamzaLetter(word[at + 1]))))
+                return false;
         }
         position = static_cast<int32_t>(at);
         const CollationElement* element = walkStep();
@@ -211,16 +260,26 @@ void CollationTable::appendSortKey(std::u16string_view source, int32_t levels, s
             put(third, element->weights[2]);
     }
     position = static_cast<int32_t>(at);
-    // Close the gaps between the levels, then one append. The levels are a few bytes
-    // each, too short to be worth a call to memmove.
-    const auto moveDown = [](char* to, const char* from, const char* end) {
-        while (from != end)
-            *to++ = *from++;
-        return to;
-    };
-    first = moveDown(first, secondStart, second);
-    first = moveDown(first, thirdStart, third);
+    // Close the gaps between the levels, then one append. Short levels are read whole
+    // into sixteen-byte pieces before either is written back (what lies past a level in
+    // its piece is overwritten next or left out).
+    const auto secondLength = second - secondStart;
+    const auto thirdLength = third - thirdStart;
+    if (length <= slack) {
+        std::array<char, slack> secondPiece;
+        std::array<char, slack> thirdPiece;
+        std::memcpy(secondPiece.data(), secondStart, slack);
+        std::memcpy(thirdPiece.data(), thirdStart, slack);
+        std::memcpy(first, secondPiece.data(), slack);
+        first += secondLength;
+        std::memcpy(first, thirdPiece.data(), slack);
+        first += thirdLength;
+    } else {
+        first = std::copy(secondStart, second, first);
+        first = std::copy(thirdStart, third, first);
+    }
     out.append(bytes, first);
+    return true;
 }
 
 std::string CollationTable::sortKey(std::u16string source, int32_t levels) {

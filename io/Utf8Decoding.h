@@ -83,36 +83,45 @@ inline void assignUtf16(std::string_view bytes, std::u16string& out) {
 // position of the line's LF, or to the text's size. Read as assignUtf16 reads.
 inline std::u16string_view decodeLine(std::string_view text, std::size_t from,
                                       std::u16string& scratch, std::size_t& lineEnd) {
-    if (scratch.size() < 64)
-        scratch.resize(64);
     const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
     const auto* const end = begin + text.size();
     const unsigned char* p = begin + from;
-    std::size_t count = 0;
+    if (scratch.size() < 64)
+        scratch.resize(64);
+    char16_t* out = scratch.data();
+    char16_t* room = out + scratch.size() - 2; // past it, no room for a pair
     while (p != end) {
-        // Room for the two units of a pair.
-        if (scratch.size() - count < 2)
+        if (out > room) {
+            const auto written = static_cast<std::size_t>(out - scratch.data());
             scratch.resize(2 * scratch.size());
+            out = scratch.data() + written;
+            room = scratch.data() + scratch.size() - 2;
+        }
         const unsigned char lead = *p;
+        // Two-byte sequences and ASCII, nearly all of Urdu text, without a call.
+        if (lead >= 0xC2 && lead < 0xE0 && p + 1 != end && (p[1] & 0xC0) == 0x80) {
+            *out++ = static_cast<char16_t>(((lead & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+            continue;
+        }
         if (lead < 0x80) {
             if (lead == '\n')
                 break;
-            scratch[count++] = lead;
+            *out++ = lead;
             ++p;
             continue;
         }
         const Utf8Sequence sequence = decodeUtf8(p, static_cast<std::size_t>(end - p));
         if (sequence.length == 0) {
-            scratch[count++] = u'\uFFFD';
+            *out++ = u'\uFFFD';
             ++p;
             continue;
         }
-        count = static_cast<std::size_t>(writeUtf16(sequence.code, scratch.data() + count) -
-                                         scratch.data());
+        out = writeUtf16(sequence.code, out);
         p += sequence.length;
     }
     lineEnd = static_cast<std::size_t>(p - begin);
-    return {scratch.data(), count};
+    return {scratch.data(), static_cast<std::size_t>(out - scratch.data())};
 }
 
 // The UTF-16 units of a piece of text: UTF-16 text's own, UTF-8 text's converted into
