@@ -103,6 +103,8 @@ done
 # Round-robin, so that a slow moment of the machine hits every tool alike.
 for ((r = 0; r < reps; r++)); do
     for ((t = 0; t < ${#names[@]}; t++)); do
+        # The last run's output goes first: freeing its pages is no part of this run.
+        rm -f "$work/out.$t"
         start=$(date +%s%N)
         /usr/bin/time -f '%M' -o "$work/peak" bash -c "${commands[t]}" >"$work/out.$t"
         end=$(date +%s%N)

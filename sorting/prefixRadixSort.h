@@ -53,33 +53,20 @@ template <typename Record> int firstDifference(std::span<const Record> records) 
     return std::countl_zero(differing) / 8;
 }
 
-// A group too small to pay for a pass: sorted by prefix, then each run of equal prefixes
-// goes to settle.
-template <typename Record, typename Settle>
-void sortSmall(std::span<Record> records, Settle& settle) {
+// A group too small to pay for a pass.
+template <typename Record> void sortSmall(std::span<Record> records) {
     std::sort(records.begin(), records.end(),
               [](const Record& a, const Record& b) { return a.prefix < b.prefix; });
-    std::size_t runStart = 0;
-    for (std::size_t i = 1; i <= records.size(); ++i) {
-        if (i == records.size() || records[i].prefix != records[runStart].prefix) {
-            if (i - runStart > 1)
-                settle(records.subspan(runStart, i - runStart));
-            runStart = i;
-        }
-    }
 }
 
 // Sorts records that agree in their first `index` prefix bytes. Only groups smaller than
 // half of their parent are sorted by a call of their own, the largest in the loop; the
 // depth of calls is at most prefixBytes.
-template <typename Record, typename Settle>
-void sortFrom(std::span<Record> records, Settle& settle, int index) {
+template <typename Record> void sortFrom(std::span<Record> records, int index) {
     while (records.size() >= smallGroup) {
         index = std::max(index, firstDifference<Record>(records));
-        if (index >= prefixBytes) {
-            settle(records);
-            return;
-        }
+        if (index >= prefixBytes)
+            return; // all prefixes equal
         const Starts starts = group(records, index);
         std::size_t largest = 0;
         for (std::size_t b = 1; b < 256; ++b)
@@ -89,41 +76,32 @@ void sortFrom(std::span<Record> records, Settle& settle, int index) {
         for (std::size_t b = 0; b < 256; ++b) {
             const std::size_t size = starts[b + 1] - starts[b];
             if (b != largest && size > 1)
-                sortFrom(records.subspan(starts[b], size), settle, index);
+                sortFrom(records.subspan(starts[b], size), index);
         }
         records = records.subspan(starts[largest], starts[largest + 1] - starts[largest]);
     }
-    sortSmall(records, settle);
+    sortSmall(records);
 }
 
-template <typename Record, typename Settle>
-void sortGroups(std::span<Record> records, const Starts& starts, std::size_t from, std::size_t to,
-                Settle& settle) {
+template <typename Record>
+void sortGroups(std::span<Record> records, const Starts& starts, std::size_t from, std::size_t to) {
     for (std::size_t b = from; b < to; ++b) {
         const std::size_t size = starts[b + 1] - starts[b];
         if (size > 1)
-            sortFrom(records.subspan(starts[b], size), settle, 1);
+            sortFrom(records.subspan(starts[b], size), 1);
     }
 }
 
 } // namespace radix_detail
 
 // MSD radix sort of records by their member `prefix`, a 64-bit number read from the most
-// significant byte down. Each run of two or more records whose prefixes are equal is
-// passed once to settle(std::span<Record>), which orders it by whatever the prefixes do not
-// tell; the sort does not move those records again.
-template <typename Record, typename Settle>
-void prefixRadixSort(std::span<Record> records, Settle& settle) {
-    radix_detail::sortFrom(records, settle, 0);
-}
-
-// The same on two threads: the groups of the first byte are shared out between them, and
-// each thread settles its runs with its own settle (`second` on the helper thread).
-template <typename Record, typename Settle>
-void prefixRadixSort(std::span<Record> records, Settle& first, Settle& second) {
+// significant byte down; records with equal prefixes end up side by side, in no particular
+// order. With `twoThreads`, the groups of the first byte are shared out between two threads.
+template <typename Record>
+void prefixRadixSort(std::span<Record> records, bool twoThreads = false) {
     using namespace radix_detail;
-    if (records.size() < smallGroup) {
-        sortFrom(records, first, 0);
+    if (!twoThreads || records.size() < smallGroup) {
+        sortFrom(records, 0);
         return;
     }
     const Starts starts = group(records, 0);
@@ -136,8 +114,21 @@ void prefixRadixSort(std::span<Record> records, Settle& first, Settle& second) {
     for (std::size_t b = 1; b <= 256; ++b)
         if (distance(starts[b]) < distance(starts[cut]))
             cut = b;
-    runBoth([&] { sortGroups(records, starts, 0, cut, first); },
-            [&] { sortGroups(records, starts, cut, 256, second); });
+    runBoth([&] { sortGroups(records, starts, 0, cut); },
+            [&] { sortGroups(records, starts, cut, 256); });
+}
+
+// Calls visit(run) for each run of two or more side-by-side records with equal prefixes.
+template <typename Record, typename Visit>
+void forEachEqualRun(std::span<Record> records, Visit visit) {
+    std::size_t runStart = 0;
+    for (std::size_t i = 1; i <= records.size(); ++i) {
+        if (i == records.size() || records[i].prefix != records[runStart].prefix) {
+            if (i - runStart > 1)
+                visit(records.subspan(runStart, i - runStart));
+            runStart = i;
+        }
+    }
 }
 
 } // namespace tartivo

@@ -57,9 +57,24 @@ public:
     RunSettler(Text<Unit> text, CollationTable& table, int32_t levels)
         : text(text), table(table), levels(levels) {}
 
-    void operator()(std::span<Entry<Offset>> run) {
-        if (!allCopiesOfOne(run))
-            sortByWholeKeys(run);
+    // Settles every run of entries sorted by prefix. One pass in sorted order, asking for
+    // words well ahead: the copies of a word lie all over the text, and each look at one
+    // would otherwise wait for memory.
+    void settleRuns(std::span<Entry<Offset>> entries) {
+        constexpr std::size_t lookAhead = 16;
+        std::size_t runStart = 0;
+        for (std::size_t i = 1; i <= entries.size(); ++i) {
+            if (i + lookAhead < entries.size())
+                __builtin_prefetch(text.data() + entries[i + lookAhead].offset);
+            if (i < entries.size() && entries[i].prefix == entries[runStart].prefix)
+                continue;
+            if (i - runStart > 1) {
+                const std::span<Entry<Offset>> run = entries.subspan(runStart, i - runStart);
+                if (!allCopiesOfOne(run))
+                    sortByWholeKeys(run);
+            }
+            runStart = i;
+        }
     }
 
 private:
@@ -69,13 +84,11 @@ private:
     };
 
     bool allCopiesOfOne(std::span<const Entry<Offset>> run) const {
-        // The copies lie all over the text; asking a few ahead hides the wait for memory.
-        constexpr std::size_t lookAhead = 8;
-        const Text<Unit> first = wordAt(run.front());
-        for (std::size_t i = 1; i < run.size(); ++i) {
-            if (i + lookAhead < run.size())
-                __builtin_prefetch(text.data() + run[i + lookAhead].offset);
-            if (wordAt(run[i]) != first)
+        const Entry<Offset>& first = run.front();
+        for (const Entry<Offset>& entry : run.subspan(1)) {
+            if (entry.length != first.length ||
+                !std::equal(text.data() + entry.offset, text.data() + entry.offset + entry.length,
+                            text.data() + first.offset))
                 return false;
         }
         return true;
@@ -118,12 +131,10 @@ private:
         while (!work.empty()) {
             const Work item = work.back();
             work.pop_back();
-            equalRuns.clear();
-            auto collect = [this](std::span<Keyed> equal) { equalRuns.push_back(equal); };
-            prefixRadixSort(item.records, collect);
+            prefixRadixSort(item.records);
             const std::size_t known = item.depth + 8;
-            for (const std::span<Keyed> equal : equalRuns)
-                settleDeeper(equal, known);
+            forEachEqualRun(item.records,
+                            [&](std::span<Keyed> equal) { settleDeeper(equal, known); });
         }
         for (std::size_t i = 0; i < count; ++i)
             run[i] = original[keyed[i].slot];
@@ -169,7 +180,6 @@ private:
     std::vector<std::size_t> unitStarts;
     std::vector<Keyed> keyed;
     std::vector<Work> work;
-    std::vector<std::span<Keyed>> equalRuns;
 };
 
 template <typename Unit, typename Offset> class WordSorter {
@@ -180,8 +190,8 @@ public:
         if (text.size() < parallelThreshold) {
             entries.resize(wordsIn(0, text.size()));
             keyWords(table, 0, text.size(), entries.data());
-            RunSettler<Unit, Offset> settle(text, table, levels);
-            prefixRadixSort(std::span<Entry<Offset>>(entries), settle);
+            prefixRadixSort(std::span<Entry<Offset>>(entries));
+            RunSettler<Unit, Offset>(text, table, levels).settleRuns(entries);
             return WordOrder(std::move(entries));
         }
         // Two halves, cut after a line end, keyed on two threads, each with its own copy of
@@ -196,9 +206,16 @@ public:
         CollationTable copy = table;
         runBoth([&] { keyWords(table, 0, cut, entries.data()); },
                 [&] { keyWords(copy, cut, text.size(), entries.data() + firstCount); });
-        RunSettler<Unit, Offset> settleFirst(text, table, levels);
-        RunSettler<Unit, Offset> settleSecond(text, copy, levels);
-        prefixRadixSort(std::span<Entry<Offset>>(entries), settleFirst, settleSecond);
+        prefixRadixSort(std::span<Entry<Offset>>(entries), true);
+        // The runs are settled on two threads as well, cut between two runs.
+        std::size_t middle = entries.size() / 2;
+        while (middle > 0 && middle < entries.size() &&
+               entries[middle].prefix == entries[middle - 1].prefix)
+            ++middle;
+        const std::span<Entry<Offset>> all(entries);
+        runBoth(
+            [&] { RunSettler<Unit, Offset>(text, table, levels).settleRuns(all.first(middle)); },
+            [&] { RunSettler<Unit, Offset>(text, copy, levels).settleRuns(all.subspan(middle)); });
         return WordOrder(std::move(entries));
     }
 
