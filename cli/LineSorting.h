@@ -14,24 +14,29 @@ struct SortSettings {
     bool unique = false; // identical lines once
 };
 
-// Hands visit(line) the lines of text that the command writes, in the order it writes
-// them: the sorted order (order, from sortWords on text), reversed with `reverse`, and with
-// `unique` each line identical to the one before it left out. Identical lines are equal
-// in the sorted order, so they stand side by side.
+// Hands visit(line) the lines of text that the command writes, from the `from`th of its
+// lines to before the `to`th, in the order it writes them: the sorted order (order, from
+// sortWords on text), reversed with `reverse`, and with `unique` each line identical to
+// the one before it left out. Identical lines are equal in the sorted order, so they stand
+// side by side.
 template <typename Unit, typename Visit>
 void visitSortedLines(std::basic_string_view<Unit> text, const WordOrder& order,
-                      const SortSettings& settings, Visit visit) {
+                      const SortSettings& settings, std::size_t from, std::size_t to, Visit visit) {
     const std::size_t count = order.size();
-    const auto at = [&](std::size_t k) { return order[settings.reverse ? count - 1 - k : k]; };
+    const auto lineAt = [&](std::size_t k) {
+        const WordSpan span = order[settings.reverse ? count - 1 - k : k];
+        return text.substr(span.offset, span.length);
+    };
     // Sorted lines lie all over the text, and each would wait for memory: asking for the
     // line a few places ahead hides that wait.
     constexpr std::size_t lookAhead = 16;
     std::basic_string_view<Unit> previous;
-    for (std::size_t k = 0; k < count; ++k) {
-        if (k + lookAhead < count)
-            __builtin_prefetch(text.data() + at(k + lookAhead).offset);
-        const WordSpan span = at(k);
-        const std::basic_string_view<Unit> line = text.substr(span.offset, span.length);
+    if (from > 0)
+        previous = lineAt(from - 1);
+    for (std::size_t k = from; k < to; ++k) {
+        if (k + lookAhead < to)
+            __builtin_prefetch(lineAt(k + lookAhead).data());
+        const std::basic_string_view<Unit> line = lineAt(k);
         if (settings.unique && k > 0 && line == previous)
             continue;
         visit(line);

@@ -1,13 +1,13 @@
 #include "cli/SortCommand.h"
 
 #include "cli/AtomicOutput.h"
-#include "cli/ChunkedOutput.h"
 #include "cli/Diagnostics.h"
 #include "cli/ExitStatus.h"
 #include "cli/FileDescriptorIO.h"
 #include "cli/InputText.h"
 #include "cli/LineSorting.h"
 #include "cli/OrderCheck.h"
+#include "cli/OrderedOutput.h"
 #include "cli/OutputFormatting.h"
 #include "cli/TextEncoding.h"
 #include "collation/CollationTable.h"
@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <new>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -74,17 +75,16 @@ bool loadTable(const std::string& path, CollationTable& table) {
     return true;
 }
 
-// Writes what fill puts out to standard output, or with -o to the output file, which is
-// replaced only once all of it is written.
-template <typename Fill> int writeResult(const Options& options, Fill fill) {
+// Writes the output that format produces (see writeInOrder) to standard output, or with
+// -o to the output file, which is replaced only once all of it is written.
+int writeResult(const Options& options, std::size_t pieceCount,
+                const std::function<void(std::size_t, int, OutputBuffer&)>& format) {
     if (options.output) {
         AtomicFile file;
         std::string failure = file.open(*options.output);
-        if (failure.empty()) {
-            ChunkedOutput out([&file](std::string_view data) { return file.write(data); });
-            fill(out);
-            failure = out.finish();
-        }
+        if (failure.empty())
+            failure = writeInOrder(pieceCount, format,
+                                   [&file](std::string_view data) { return file.write(data); });
         if (failure.empty())
             failure = file.commit();
         if (!failure.empty()) {
@@ -93,13 +93,13 @@ template <typename Fill> int writeResult(const Options& options, Fill fill) {
         }
         return exitSuccess;
     }
-    ChunkedOutput out([](std::string_view data) -> std::string {
-        if (const int error = writeAll(STDOUT_FILENO, data); error != 0)
-            return "write error: " + errorText(error);
-        return {};
-    });
-    fill(out);
-    if (const std::string failure = out.finish(); !failure.empty()) {
+    const std::string failure =
+        writeInOrder(pieceCount, format, [](std::string_view data) -> std::string {
+            if (const int error = writeAll(STDOUT_FILENO, data); error != 0)
+                return "write error: " + errorText(error);
+            return {};
+        });
+    if (!failure.empty()) {
         reportError("standard output: " + failure);
         return exitTrouble;
     }
@@ -110,12 +110,21 @@ template <typename Unit>
 int sortAndWrite(const Options& options, std::basic_string_view<Unit> text, CollationTable& table,
                  const SortSettings& settings) {
     const WordOrder order = sortWords(text, table, settings.levels);
-    return writeResult(options, [&](ChunkedOutput& out) {
+    // Pieces of this many lines: some hundreds of KB of output each.
+    constexpr std::size_t pieceLines = std::size_t{1} << 16;
+    const std::size_t pieceCount = (order.size() + pieceLines - 1) / pieceLines;
+    // The key builder keeps its walk state in the table: one table a thread.
+    CollationTable secondTable = options.keys ? table : CollationTable();
+    const auto format = [&](std::size_t piece, int worker, OutputBuffer& out) {
+        const std::size_t from = piece * pieceLines;
+        const std::size_t to = std::min(from + pieceLines, order.size());
         if (options.keys)
-            writeKeyedLines(text, order, settings, table, out);
+            formatKeyedLines(text, order, settings, from, to, worker == 0 ? table : secondTable,
+                             out);
         else
-            writeLines(text, order, settings, out);
-    });
+            formatLines(text, order, settings, from, to, out);
+    };
+    return writeResult(options, pieceCount, format);
 }
 
 int checkOrder(const Options& options, std::u16string_view text, CollationTable& table,

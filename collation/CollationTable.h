@@ -39,6 +39,8 @@ public:
     std::string sortKey(std::u16string word, int32_t levels);
     // The same key appended to out; allocation-free once out and the walk state have grown.
     void appendSortKey(std::u16string_view word, int32_t levels, std::string& out);
+    // The key's first eight bytes as a big-endian number, zero past the key's end.
+    uint64_t sortKeyPrefix(std::u16string_view word, int32_t levels);
     void prepareWord(std::u16string word);
     bool nextElement(std::array<int32_t, 3>& weights, int32_t levels);
     int32_t compareWords(std::u16string first, std::u16string second, int32_t levels);
@@ -59,10 +61,11 @@ private:
 
     // Refills unitSteps from the lists; load() calls it once the lists are complete.
     void prepareSteps();
-    // Appends the key of the word set up in units/wordLength/position. Unprepared, the
-    // word is the caller's as it is, and the walk gives up (false, nothing appended) at a
-    // letter that prepareView would rewrite.
-    bool appendWalkedKey(int32_t used, bool unprepared, std::string& out);
+    // Walks the word set up in units/wordLength/position, handing the sink each element's
+    // byte on each used level: sink.put(level, byte, written), written 0 when the weight
+    // is 0 and the byte adds nothing. Unprepared, the word is the caller's as it is, and
+    // the walk gives up (false) at a letter that prepareView would rewrite.
+    template <typename Sink> bool walkKey(int32_t used, bool unprepared, Sink& sink);
 
     // Slot of a unit inside lowCode..highCode, or -1.
     int32_t slotOf(char32_t unit) const;

@@ -166,6 +166,91 @@ bool CollationTable::nextElement(std::array<int32_t, 3>& weights, int32_t levels
     return false;
 }
 
+namespace {
+
+// Collects a whole key: each level's bytes in a region of the word's length, closed up
+// and appended at the end. Short words use the stack, long ones the table's buffer;
+// sixteen bytes more let short levels move down in one piece.
+class LevelRegions {
+public:
+    LevelRegions(const LevelRegions&) = delete; // the cursors point into the object
+    LevelRegions& operator=(const LevelRegions&) = delete;
+    LevelRegions(std::size_t length, std::string& longWords) : length(length) {
+        bytes = stackBytes.data();
+        if (length > stackUnits) {
+            longWords.resize(3 * length + slack);
+            bytes = longWords.data();
+        }
+        cursors = {bytes, bytes + length, bytes + 2 * length};
+    }
+
+    void put(std::size_t level, uint8_t byte, unsigned written) {
+        *cursors[level] = static_cast<char>(byte);
+        cursors[level] += written;
+    }
+
+    // Closes the gaps between the levels, then one append. Short levels are read whole
+    // into sixteen-byte pieces before either is written back (what lies past a level in
+    // its piece is overwritten next or left out).
+    void appendTo(std::string& out) {
+        char* const secondStart = bytes + length;
+        char* const thirdStart = bytes + 2 * length;
+        char* end = cursors[0];
+        if (length <= slack) {
+            std::array<char, slack> secondPiece;
+            std::array<char, slack> thirdPiece;
+            std::memcpy(secondPiece.data(), secondStart, slack);
+            std::memcpy(thirdPiece.data(), thirdStart, slack);
+            std::memcpy(end, secondPiece.data(), slack);
+            end += cursors[1] - secondStart;
+            std::memcpy(end, thirdPiece.data(), slack);
+            end += cursors[2] - thirdStart;
+        } else {
+            end = std::copy(secondStart, cursors[1], end);
+            end = std::copy(thirdStart, cursors[2], end);
+        }
+        out.append(bytes, end);
+    }
+
+private:
+    static constexpr std::size_t stackUnits = 64;
+    static constexpr std::size_t slack = 16;
+
+    std::size_t length;
+    std::array<char, 3 * stackUnits + slack> stackBytes;
+    char* bytes;
+    std::array<char*, 3> cursors;
+};
+
+// Collects the first eight bytes of each level in a number, and from them the key's first
+// eight bytes, without writing the key anywhere.
+class LevelPrefixes {
+public:
+    void put(std::size_t level, uint8_t byte, unsigned written) {
+        if (counts[level] < 8) {
+            numbers[level] |= uint64_t{byte} << (56 - 8 * counts[level]);
+            counts[level] += written;
+        }
+    }
+
+    // Level one's bytes, then level two's, then level three's, as a big-endian number.
+    uint64_t keyPrefix() const {
+        uint64_t prefix = numbers[0];
+        unsigned taken = counts[0];
+        for (std::size_t level = 1; level < 3 && taken < 8; ++level) {
+            prefix |= numbers[level] >> (8 * taken);
+            taken += counts[level];
+        }
+        return prefix;
+    }
+
+private:
+    std::array<uint64_t, 3> numbers{};
+    std::array<unsigned, 3> counts{};
+};
+
+} // namespace
+
 void CollationTable::appendSortKey(std::u16string_view source, int32_t levels, std::string& out) {
     const int32_t used = usableLevels(levels);
     if (used == 0) {
@@ -178,42 +263,47 @@ void CollationTable::appendSortKey(std::u16string_view source, int32_t levels, s
     units = source.data();
     wordLength = static_cast<int32_t>(source.size());
     position = 0;
-    if (!appendWalkedKey(used, true, out)) {
+    LevelRegions regions(source.size(), levelBytes);
+    if (!walkKey(used, true, regions)) {
         prepareView(source);
-        appendWalkedKey(used, false, out);
+        LevelRegions prepared(static_cast<std::size_t>(wordLength), levelBytes);
+        walkKey(used, false, prepared);
+        prepared.appendTo(out);
+        return;
     }
+    regions.appendTo(out);
 }
 
-bool CollationTable::appendWalkedKey(int32_t used, bool unprepared, std::string& out) {
-    // Every element gives at most one byte per level, so three regions of the word's
-    // length hold the levels; short words use the stack, long ones the table's buffer.
-    // Sixteen bytes more let short levels move down in one piece.
-    constexpr std::size_t stackUnits = 64;
-    constexpr std::size_t slack = 16;
-    std::array<char, 3 * stackUnits + slack> stackBytes;
-    const auto length = static_cast<std::size_t>(wordLength);
-    char* bytes = stackBytes.data();
-    if (length > stackUnits) {
-        levelBytes.resize(3 * length + slack);
-        bytes = levelBytes.data();
+uint64_t CollationTable::sortKeyPrefix(std::u16string_view source, int32_t levels) {
+    const int32_t used = usableLevels(levels);
+    if (used == 0) {
+        prepareView(source);
+        position = wordLength;
+        return 0;
     }
-    char* first = bytes;
-    char* second = bytes + length;
-    char* third = bytes + 2 * length;
-    char* const secondStart = second;
-    char* const thirdStart = third;
-    const auto put = [](char*& cursor, int32_t weight) {
-        *cursor = static_cast<char>(static_cast<unsigned char>(weight & 0xFF));
-        cursor += weight != 0 ? 1 : 0;
+    units = source.data();
+    wordLength = static_cast<int32_t>(source.size());
+    position = 0;
+    LevelPrefixes prefixes;
+    if (!walkKey(used, true, prefixes)) {
+        prepareView(source);
+        prefixes = LevelPrefixes();
+        walkKey(used, false, prefixes);
+    }
+    return prefixes.keyPrefix();
+}
+
+template <typename Sink> bool CollationTable::walkKey(int32_t used, bool unprepared, Sink& sink) {
+    const auto put = [&sink, used](const std::array<int32_t, 3>& weights) {
+        for (std::size_t level = 0; level < static_cast<std::size_t>(used); ++level) {
+            const int32_t weight = weights[level];
+            sink.put(level, static_cast<uint8_t>(weight & 0xFF), weight != 0 ? 1U : 0U);
+        }
     };
-    const auto putByte = [](char*& cursor, uint8_t byte, unsigned written) {
-        *cursor = static_cast<char>(byte);
-        cursor += written;
-    };
-    // Locals, not members, on the hot path: the byte writes below may alias any member,
-    // which would otherwise be read again after each of them.
+    // Locals, not members, on the hot path: byte writes may alias any member, which would
+    // otherwise be read again after each of them.
     const char16_t* const word = units;
-    const std::size_t end = length;
+    const auto end = static_cast<std::size_t>(wordLength);
     const auto low = static_cast<uint32_t>(lowCode);
     const auto last =
         std::min(static_cast<uint32_t>(highCode - lowCode), static_cast<uint32_t>(slotCount - 1));
@@ -236,11 +326,11 @@ bool CollationTable::appendWalkedKey(int32_t used, bool unprepared, std::string&
                 ++at;
                 if (step.kind == stepNone)
                     continue;
-                putByte(first, step.bytes[0], step.written & 1U);
+                sink.put(0, step.bytes[0], step.written & 1U);
                 if (used > 1)
-                    putByte(second, step.bytes[1], (step.written >> 1) & 1U);
+                    sink.put(1, step.bytes[1], (step.written >> 1) & 1U);
                 if (used > 2)
-                    putByte(third, step.bytes[2], (step.written >> 2) & 1U);
+                    sink.put(2, step.bytes[2], (step.written >> 2) & 1U);
                 continue;
             }
             // A letter that prepareView rewrites, here or as the next unit of a contraction.
@@ -251,34 +341,10 @@ bool CollationTable::appendWalkedKey(int32_t used, bool unprepared, std::string&
         position = static_cast<int32_t>(at);
         const CollationElement* element = walkStep();
         at = static_cast<std::size_t>(position);
-        if (element == nullptr)
-            continue;
-        put(first, element->weights[0]);
-        if (used > 1)
-            put(second, element->weights[1]);
-        if (used > 2)
-            put(third, element->weights[2]);
+        if (element != nullptr)
+            put(element->weights);
     }
     position = static_cast<int32_t>(at);
-    // Close the gaps between the levels, then one append. Short levels are read whole
-    // into sixteen-byte pieces before either is written back (what lies past a level in
-    // its piece is overwritten next or left out).
-    const auto secondLength = second - secondStart;
-    const auto thirdLength = third - thirdStart;
-    if (length <= slack) {
-        std::array<char, slack> secondPiece;
-        std::array<char, slack> thirdPiece;
-        std::memcpy(secondPiece.data(), secondStart, slack);
-        std::memcpy(thirdPiece.data(), thirdStart, slack);
-        std::memcpy(first, secondPiece.data(), slack);
-        first += secondLength;
-        std::memcpy(first, thirdPiece.data(), slack);
-        first += thirdLength;
-    } else {
-        first = std::copy(secondStart, second, first);
-        first = std::copy(thirdStart, third, first);
-    }
-    out.append(bytes, first);
     return true;
 }
 

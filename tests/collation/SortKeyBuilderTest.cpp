@@ -20,6 +20,14 @@ std::string bytes(std::initializer_list<int> values) {
     return out;
 }
 
+// The first eight bytes of a key as a big-endian number, zero past its end.
+uint64_t prefixOf(const std::string& key) {
+    uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0U);
+    return prefix;
+}
+
 std::string hex(const std::string& key) {
     static const char* digits = "0123456789ABCDEF";
     std::string out;
@@ -37,7 +45,7 @@ std::string hex(const std::string& key) {
 // element and is the second of J X. Every hamza-related letter has a first-level weight
 // of its own so a decomposition shows in the key.
 const std::string keyTableText = lines({
-    "30=",
+    "31=",
     "[0628][0010,0002,0003]",
     "[0628,06C1][0011,0006,0007]",
     "[0628,06C1][0013,0001,0001]",
@@ -46,6 +54,7 @@ const std::string keyTableText = lines({
     "[062B][0030,0000,0009]",
     "[062C][0050,0001,0001]",
     "[062C,06BE][0051,0001,0001]",
+    "[062C,0623][0052,0001,0001]",
     "[06BE][0040,000A,000B]",
     "[0621][0060,0001,0001]",
     "[06CC][0061,0001,0001]",
@@ -130,9 +139,13 @@ TEST_F(SortKeyBuilderTest, WorkedExamplesAndEdgeCases) {
         {"alef with hamza below", u"\u0625", 1, bytes({0x65, 0x66})},
         {"alef with madda is not decomposed", u"\u0622", 1, bytes({0x67})},
         {"two hamza letters in a row", u"\u0626\u0626", 1, bytes({0x60, 0x61, 0x62})},
+        {"a contraction whose second is a hamza letter never forms", u"\u062C\u0623", 1,
+         bytes({0x50, 0x65, 0x62})},
     };
-    for (const KeyCase& c : cases)
+    for (const KeyCase& c : cases) {
         EXPECT_EQ(hex(table.sortKey(c.word, c.levels)), hex(c.key)) << c.name;
+        EXPECT_EQ(table.sortKeyPrefix(c.word, c.levels), prefixOf(c.key)) << c.name;
+    }
 }
 
 TEST_F(SortKeyBuilderTest, LongWordsKeyLevelByLevel) {
@@ -146,6 +159,7 @@ TEST_F(SortKeyBuilderTest, LongWordsKeyLevelByLevel) {
             third += bytes({0x03, 0x05});
         }
         EXPECT_EQ(hex(table.sortKey(word, 3)), hex(first + second + third)) << pairs;
+        EXPECT_EQ(table.sortKeyPrefix(word, 3), prefixOf(first + second + third)) << pairs;
         EXPECT_EQ(hex(table.sortKey(u"\u0628", 3)), hex(bytes({0x10, 0x02, 0x03}))) << pairs;
     }
 }

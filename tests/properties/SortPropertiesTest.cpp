@@ -118,6 +118,61 @@ TEST_P(SortProperties, LongListsKeepTheSameProperties) {
     ASSERT_EQ(fromSpans, sorted);
 }
 
+// UTF-8 of text without lone surrogates.
+std::string toUtf8(std::u16string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size())
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The same words as UTF-8 come out in the same order, short lists and long ones alike.
+TEST_P(SortProperties, Utf8TextSortsAsItsUtf16Form) {
+    std::mt19937 random(GetParam() ? 5 : 6);
+    for (int round = 0; round < 41; ++round) {
+        const GeneratedTable generated = prepareTable(random);
+        const std::size_t count =
+            round == 40 ? 70000 : std::uniform_int_distribution<std::size_t>(0, 200)(random);
+        std::vector<std::u16string> words = randomWords(random, generated, count);
+        for (std::u16string& word : words) {
+            // A lone surrogate has no UTF-8 form; a pair stands for a character beyond.
+            std::replace(word.begin(), word.end(), u'\xDC00', u'\xFFFF');
+            std::replace(word.begin(), word.end(), u'\xD800', u'\xFFFE');
+            if (round % 4 == 0 && !word.empty())
+                word += u"\U0001F600";
+        }
+        const std::u16string text = joinLines(words, round % 2 == 0);
+        std::vector<std::string> expected;
+        for (const std::u16string& word : sortWordList(text, table))
+            expected.push_back(toUtf8(word));
+
+        const std::string utf8 = toUtf8(text);
+        const WordOrder order = sortWords(utf8, table);
+        std::vector<std::string> got;
+        for (std::size_t i = 0; i < order.size(); ++i)
+            got.push_back(utf8.substr(order[i].offset, order[i].length));
+        ASSERT_EQ(got, expected) << "round " << round;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Tables, SortProperties, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Loaded" : "NeverLoaded"; });
 

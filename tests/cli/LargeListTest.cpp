@@ -1,0 +1,115 @@
+// Lists long enough to be keyed, sorted and written on two threads and in many pieces come
+// out exactly as the same lines do when they are few: every copy of a line beside the
+// others, the order of the distinct lines unchanged, and -u, -r, -k and -o as for a short
+// list.
+#include "FixtureTable.h"
+#include "ProgramRun.h"
+#include "RandomLines.h"
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tartivo::cli::testing {
+namespace {
+
+struct LargeCase {
+    std::vector<std::string> options;
+    bool toFile = false; // -o rather than standard output
+};
+
+void PrintTo(const LargeCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.options) << (c.toFile ? " to a file" : "");
+}
+
+class LargeListTest : public ::testing::TestWithParam<LargeCase> {
+protected:
+    void SetUp() override {
+        table = folder.write("table.txt", fixtureTable);
+        std::mt19937 random(1215);
+        std::vector<std::string> distinct = randomLines(random, 400);
+        // Drawn with repeats to well over a hundred thousand lines, so that copies of a line
+        // fall into different pieces of the output and both halves of the list.
+        std::uniform_int_distribution<std::size_t> pick(0, distinct.size() - 1);
+        for (std::size_t i = 0; i < 150000; ++i) {
+            const std::string& line = distinct[pick(random)];
+            lines.push_back(line);
+            ++copies[line];
+        }
+        input = folder.write("in.txt", joinLines(lines, true));
+        few = folder.write("few.txt", joinLines(distinct, true));
+    }
+
+    // The output for the lines that the same options give for each distinct line once,
+    // each line repeated as often as it occurs (once with -u).
+    std::string expectedOutput(const std::vector<std::string>& options) {
+        std::vector<std::string> args{"-t", table, "-u"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back(few);
+        const ProgramResult order = runSort(args);
+        EXPECT_EQ(order.exitStatus, 0) << order.err;
+        const bool unique = std::find(options.begin(), options.end(), "-u") != options.end();
+        std::string expected;
+        for (const std::string& line : splitLines(order.out)) {
+            const std::size_t count = unique ? 1 : copies.at(lineWithoutKey(line, options));
+            for (std::size_t i = 0; i < count; ++i)
+                expected += line + "\n";
+        }
+        return expected;
+    }
+
+    static std::string lineWithoutKey(const std::string& line,
+                                      const std::vector<std::string>& options) {
+        if (std::find(options.begin(), options.end(), "-k") == options.end())
+            return line;
+        return line.substr(line.find('\t') + 1);
+    }
+
+    ScratchFolder folder;
+    std::string table;
+    std::string input;
+    std::string few;
+    std::vector<std::string> lines;
+    std::map<std::string, std::size_t> copies;
+};
+
+TEST_P(LargeListTest, MatchesTheOrderOfTheDistinctLines) {
+    const LargeCase& c = GetParam();
+    std::vector<std::string> args{"-t", table};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const std::string output = folder.path() + "/out.txt";
+    if (c.toFile) {
+        args.push_back("-o");
+        args.push_back(output);
+    }
+    args.push_back(input);
+
+    const ProgramResult result = runSort(args);
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const std::string written = c.toFile ? folder.read("out.txt") : result.out;
+    EXPECT_TRUE(written == expectedOutput(c.options)) << "output differs";
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, LargeListTest,
+                         ::testing::Values(LargeCase{{}}, LargeCase{{"-u"}}, LargeCase{{"-r"}},
+                                           LargeCase{{"-r", "-u"}}, LargeCase{{"-k"}},
+                                           LargeCase{{"-l", "1"}}, LargeCase{{}, true}),
+                         [](const auto& info) {
+                             std::string name = info.param.toFile ? "ToFile" : "";
+                             for (const std::string& option : info.param.options)
+                                 name += option == "-u"   ? "Unique"
+                                         : option == "-r" ? "Reverse"
+                                         : option == "-k" ? "Keys"
+                                         : option == "-l" ? "Levels"
+                                                          : option;
+                             return name.empty() ? std::string("Plain") : name;
+                         });
+
+} // namespace
+} // namespace tartivo::cli::testing
