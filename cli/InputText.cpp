@@ -25,6 +25,7 @@ void endLastLine(std::u16string& text, std::size_t start) {
 
 bool InputText::read(const std::vector<std::string>& files, bool asUtf16) {
     utf16Mode = asUtf16;
+    checkPutOff = files.size() == 1;
     for (const std::string& file : files) {
         try {
             if (!readOne(file))
@@ -78,13 +79,26 @@ bool InputText::readOne(const std::string& file) {
         endLastLine(utf16Text, start);
         return true;
     }
-    if (const auto error = checkUtf8(text.body)) {
-        reportBadText(file, *error);
-        return false;
+    if (!checkPutOff) {
+        if (const auto error = checkUtf8(text.body)) {
+            reportBadText(file, *error);
+            return false;
+        }
     }
     keptBodies.push_back(text.body);
     keptNames.push_back(file);
     kept.push_back(std::move(contents));
+    return true;
+}
+
+bool InputText::checkDeferred() {
+    if (!checkPutOff || utf16Mode || keptBodies.empty())
+        return true;
+    checkPutOff = false;
+    if (const auto error = checkUtf8(keptBodies.front())) {
+        reportBadText(keptNames.front(), *error);
+        return false;
+    }
     return true;
 }
 

@@ -17,7 +17,13 @@ class InputText {
 public:
     // Reads and checks the inputs in order; the first trouble is reported on standard
     // error and ends the reading with false. `asUtf16` asks for UTF-16 in any case.
+    // A single UTF-8 input is not checked here: the sort sees every byte of it anyway and
+    // tells whether it was well formed, and only then does checkDeferred look closer.
     bool read(const std::vector<std::string>& files, bool asUtf16);
+
+    // Checks the input whose check was put off, reporting its first trouble on standard
+    // error; false when there was some.
+    bool checkDeferred();
 
     bool isUtf16() const { return utf16Mode; }
     std::string_view utf8() const { return utf8Text; }
@@ -30,6 +36,7 @@ private:
     std::vector<std::unique_ptr<FileContents>> kept; // UTF-8 inputs, checked
     std::vector<std::string_view> keptBodies;
     std::vector<std::string> keptNames;
+    bool checkPutOff = false;
     std::string joined;
     std::string_view utf8Text;
     std::u16string utf16Text;

@@ -106,10 +106,27 @@ int writeResult(const Options& options, std::size_t pieceCount,
     return exitSuccess;
 }
 
+WordOrder sortInput(std::u16string_view text, CollationTable& table, int32_t levels,
+                    InputText& /*input*/, bool& accepted) {
+    accepted = true; // checked as it was converted
+    return sortWords(text, table, levels);
+}
+
+WordOrder sortInput(std::string_view text, CollationTable& table, int32_t levels, InputText& input,
+                    bool& accepted) {
+    bool wellFormed = true;
+    WordOrder order = sortWords(text, table, levels, &wellFormed);
+    accepted = wellFormed || input.checkDeferred();
+    return order;
+}
+
 template <typename Unit>
-int sortAndWrite(const Options& options, std::basic_string_view<Unit> text, CollationTable& table,
-                 const SortSettings& settings) {
-    const WordOrder order = sortWords(text, table, settings.levels);
+int sortAndWrite(const Options& options, std::basic_string_view<Unit> text, InputText& input,
+                 CollationTable& table, const SortSettings& settings) {
+    bool accepted = false;
+    const WordOrder order = sortInput(text, table, settings.levels, input, accepted);
+    if (!accepted)
+        return exitTrouble;
     // Pieces of this many lines: some hundreds of KB of output each.
     constexpr std::size_t pieceLines = std::size_t{1} << 16;
     const std::size_t pieceCount = (order.size() + pieceLines - 1) / pieceLines;
@@ -154,8 +171,8 @@ int sortOrCheck(const Options& options, const std::string& executableDir) {
     if (options.check)
         return checkOrder(options, input.utf16(), table, settings);
     if (input.isUtf16())
-        return sortAndWrite(options, input.utf16(), table, settings);
-    return sortAndWrite(options, input.utf8(), table, settings);
+        return sortAndWrite(options, input.utf16(), input, table, settings);
+    return sortAndWrite(options, input.utf8(), input, table, settings);
 }
 
 } // namespace

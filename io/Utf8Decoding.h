@@ -80,9 +80,11 @@ inline void assignUtf16(std::string_view bytes, std::u16string& out) {
 
 // Decodes the line of UTF-8 text that starts at `from` into `scratch` (grown as needed;
 // its size is not the line's) and returns the line's units; `lineEnd` is set to the
-// position of the line's LF, or to the text's size. Read as assignUtf16 reads.
+// position of the line's LF, or to the text's size. Read as assignUtf16 reads; a byte that
+// is not part of valid UTF-8, or a NUL, sets `wellFormed` to false (it is never set true).
 inline std::u16string_view decodeLine(std::string_view text, std::size_t from,
-                                      std::u16string& scratch, std::size_t& lineEnd) {
+                                      std::u16string& scratch, std::size_t& lineEnd,
+                                      bool& wellFormed) {
     const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
     const auto* const end = begin + text.size();
     const unsigned char* p = begin + from;
@@ -107,12 +109,14 @@ inline std::u16string_view decodeLine(std::string_view text, std::size_t from,
         if (lead < 0x80) {
             if (lead == '\n')
                 break;
+            wellFormed &= lead != 0;
             *out++ = lead;
             ++p;
             continue;
         }
         const Utf8Sequence sequence = decodeUtf8(p, static_cast<std::size_t>(end - p));
         if (sequence.length == 0) {
+            wellFormed = false;
             *out++ = u'\uFFFD';
             ++p;
             continue;

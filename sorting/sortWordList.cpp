@@ -214,7 +214,7 @@ public:
     WordOrder run(CollationTable& table) {
         if (text.size() < parallelThreshold) {
             entries.resize(wordsIn(0, text.size()));
-            keyWords(table, 0, text.size(), entries.data());
+            wellFormed = keyWords(table, 0, text.size(), entries.data());
             prefixRadixSort(std::span<Entry<Offset>>(entries));
             RunSettler<Unit, Offset>(text, table, levels).settleRuns(entries);
             return WordOrder(std::move(entries));
@@ -229,8 +229,14 @@ public:
                 [&] { secondCount = wordsIn(cut, text.size()); });
         entries.resize(firstCount + secondCount);
         CollationTable copy = table;
-        runBoth([&] { keyWords(table, 0, cut, entries.data()); },
-                [&] { keyWords(copy, cut, text.size(), entries.data() + firstCount); });
+        bool firstWellFormed = true;
+        bool secondWellFormed = true;
+        runBoth([&] { firstWellFormed = keyWords(table, 0, cut, entries.data()); },
+                [&] {
+                    secondWellFormed =
+                        keyWords(copy, cut, text.size(), entries.data() + firstCount);
+                });
+        wellFormed = firstWellFormed && secondWellFormed;
         prefixRadixSort(std::span<Entry<Offset>>(entries), true);
         // The runs are settled on two threads as well, cut between two runs.
         std::size_t middle = entries.size() / 2;
@@ -255,53 +261,72 @@ private:
     }
 
     // The words of text[begin, end), keyed into out. `end` is the text's end or just past
-    // an LF, so no word runs past it.
-    void keyWords(CollationTable& table, std::size_t begin, std::size_t end,
+    // an LF, so no word runs past it. False when some of the UTF-8 was not well formed.
+    bool keyWords(CollationTable& table, std::size_t begin, std::size_t end,
                   Entry<Offset>* out) const {
         std::u16string buffer;
+        bool wellFormedWords = true;
         for (std::size_t start = begin; start < end;) {
             std::size_t stop = 0;
-            const std::u16string_view units = lineUnits(start, buffer, stop);
+            const std::u16string_view units = lineUnits(start, buffer, stop, wellFormedWords);
             *out++ = Entry<Offset>{table.sortKeyPrefix(units, levels), static_cast<Offset>(start),
                                    static_cast<Offset>(stop - start)};
             start = stop + 1;
         }
+        return wellFormedWords;
     }
 
     // The units of the line at `start`, and where it ends; UTF-8 is decoded as it is
     // scanned, in one pass.
-    std::u16string_view lineUnits(std::size_t start, std::u16string& buffer,
-                                  std::size_t& stop) const {
+    std::u16string_view lineUnits(std::size_t start, std::u16string& buffer, std::size_t& stop,
+                                  bool& wellFormedWords) const {
         if constexpr (sizeof(Unit) == 1) {
-            return decodeLine(text, start, buffer, stop);
+            return decodeLine(text, start, buffer, stop, wellFormedWords);
         } else {
+            (void)wellFormedWords;
             stop = findLineEnd(text, start);
             return text.substr(start, stop - start);
         }
     }
 
+public:
+    bool wellFormed = true;
+
+private:
     Text<Unit> text;
     int32_t levels;
     Entries<Offset> entries;
 };
 
+template <typename Unit, typename Offset>
+WordOrder sortWith(Text<Unit> text, CollationTable& table, int32_t levels, bool* wellFormed) {
+    WordSorter<Unit, Offset> sorter(text, levels);
+    WordOrder order = sorter.run(table);
+    if (wellFormed != nullptr)
+        *wellFormed = sorter.wellFormed;
+    return order;
+}
+
 template <typename Unit>
-WordOrder sortText(Text<Unit> text, CollationTable& table, int32_t levels) {
+WordOrder sortText(Text<Unit> text, CollationTable& table, int32_t levels, bool* wellFormed) {
+    if (wellFormed != nullptr)
+        *wellFormed = true;
     if (text.empty())
         return {};
     if (text.size() <= std::numeric_limits<uint32_t>::max())
-        return WordSorter<Unit, uint32_t>(text, levels).run(table);
-    return WordSorter<Unit, uint64_t>(text, levels).run(table);
+        return sortWith<Unit, uint32_t>(text, table, levels, wellFormed);
+    return sortWith<Unit, uint64_t>(text, table, levels, wellFormed);
 }
 
 } // namespace
 
 WordOrder sortWords(std::u16string_view text, CollationTable& table, int32_t levels) {
-    return sortText(text, table, levels);
+    return sortText(text, table, levels, nullptr);
 }
 
-WordOrder sortWords(std::string_view utf8Text, CollationTable& table, int32_t levels) {
-    return sortText(utf8Text, table, levels);
+WordOrder sortWords(std::string_view utf8Text, CollationTable& table, int32_t levels,
+                    bool* wellFormed) {
+    return sortText(utf8Text, table, levels, wellFormed);
 }
 
 std::vector<WordSpan> sortWordSpans(std::u16string_view text, CollationTable& table,

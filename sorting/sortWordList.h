@@ -23,7 +23,9 @@ WordOrder sortWords(std::u16string_view text, CollationTable& table, int32_t lev
 
 // The same sort of UTF-8 text, positions in bytes: each word is keyed and ordered by its
 // UTF-16 form, so the words come out as sortWordList puts the same text. A byte that is
-// not part of valid UTF-8 counts as U+FFFD.
-WordOrder sortWords(std::string_view utf8Text, CollationTable& table, int32_t levels = 3);
+// not part of valid UTF-8 counts as U+FFFD. With `wellFormed`, tells whether the text was
+// all valid UTF-8 without NUL characters, found out on the way at no extra cost.
+WordOrder sortWords(std::string_view utf8Text, CollationTable& table, int32_t levels = 3,
+                    bool* wellFormed = nullptr);
 
 } // namespace tartivo

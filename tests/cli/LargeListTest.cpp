@@ -28,7 +28,7 @@ void PrintTo(const LargeCase& c, std::ostream* os) {
     *os << ::testing::PrintToString(c.options) << (c.toFile ? " to a file" : "");
 }
 
-class LargeListTest : public ::testing::TestWithParam<LargeCase> {
+class LargeList : public ::testing::Test {
 protected:
     void SetUp() override {
         table = folder.write("table.txt", fixtureTable);
@@ -79,6 +79,8 @@ protected:
     std::map<std::string, std::size_t> copies;
 };
 
+class LargeListTest : public LargeList, public ::testing::WithParamInterface<LargeCase> {};
+
 TEST_P(LargeListTest, MatchesTheOrderOfTheDistinctLines) {
     const LargeCase& c = GetParam();
     std::vector<std::string> args{"-t", table};
@@ -94,6 +96,27 @@ TEST_P(LargeListTest, MatchesTheOrderOfTheDistinctLines) {
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     const std::string written = c.toFile ? folder.read("out.txt") : result.out;
     EXPECT_TRUE(written == expectedOutput(c.options)) << "output differs";
+}
+
+// Bad text deep inside a long list, on the second thread's side, is reported at its line,
+// and nothing is written: not to standard output, not over the -o file.
+TEST_F(LargeList, BadTextDeepInsideWritesNothing) {
+    for (const std::string& bad : {std::string("\xFF"), std::string(1, '\0')}) {
+        std::vector<std::string> damaged = lines;
+        damaged[120000 - 1] += bad;
+        const std::string in = folder.write("bad.txt", joinLines(damaged, true));
+        const std::string kept = folder.write("kept.txt", "kept\n");
+        const std::string reason = bad == "\xFF" ? "invalid UTF-8" : "NUL character in text";
+
+        const ProgramResult toOutput = runSort({"-t", table, in});
+        EXPECT_EQ(toOutput.exitStatus, 2);
+        EXPECT_EQ(toOutput.out, "");
+        EXPECT_EQ(toOutput.err, "tartivo-sort: " + in + ":120000: " + reason + "\n");
+
+        const ProgramResult toFile = runSort({"-t", table, "-o", kept, in});
+        EXPECT_EQ(toFile.exitStatus, 2);
+        EXPECT_EQ(folder.read("kept.txt"), "kept\n");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, LargeListTest,
