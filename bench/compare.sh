@@ -85,15 +85,24 @@ awk -v seed="$seed" -v n="$lines" 'BEGIN { srand(seed) } { w[NR] = $0 }
 echo "Input: $lines lines drawn from $distinct distinct words, $(wc -c <"$input") bytes (seed $seed)"
 
 # Timing ----------------------------------------------------------------------------------------
+# Each tool is run straight from this shell, its locale in LC_ALL (empty: the caller's), and
+# timed with bash's own clock: no helper process of the measurement is counted in the time.
+# Peak memory is measured in runs of its own under /usr/bin/time.
 names=()
+locales=()
 commands=()
-add_tool() { names+=("$1"); commands+=("$2"); }
-add_tool "tartivo-sort" "$(printf '%q ' "$tartivo" -t "$table" "$input")"
-add_tool "LC_ALL=C sort" "LC_ALL=C sort $(printf '%q' "$input")"
-have_urdu_locale && add_tool "LC_ALL=$urdu_locale sort" "LC_ALL=$urdu_locale sort $(printf '%q' "$input")"
-[[ -x $icu ]] && add_tool "icu_sort" "$(printf '%q ' "$icu" "$input")"
+add_tool() {
+    names+=("$1")
+    locales+=("$2")
+    commands+=("$(printf '%q ' "${@:3}")")
+}
+add_tool "tartivo-sort" "${LC_ALL:-}" "$tartivo" -t "$table" "$input"
+add_tool "LC_ALL=C sort" C sort "$input"
+have_urdu_locale && add_tool "LC_ALL=$urdu_locale sort" "$urdu_locale" sort "$input"
+[[ -x $icu ]] && add_tool "icu_sort" "${LC_ALL:-}" "$icu" "$input"
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+now_us() { echo "${EPOCHREALTIME/./}"; }
 
 declare -A time_ms memory_kb
 for ((t = 0; t < ${#names[@]}; t++)); do
@@ -103,17 +112,20 @@ done
 # Round-robin, so that a slow moment of the machine hits every tool alike.
 for ((r = 0; r < reps; r++)); do
     for ((t = 0; t < ${#names[@]}; t++)); do
+        eval "command=(${commands[t]})"
         # The last run's output goes first: freeing its pages is no part of this run.
         rm -f "$work/out.$t"
-        start=$(date +%s%N)
-        /usr/bin/time -f '%M' -o "$work/peak" bash -c "${commands[t]}" >"$work/out.$t"
-        end=$(date +%s%N)
-        echo $(((end - start) / 1000000)) >>"$work/times.$t"
-        tail -n 1 "$work/peak" >>"$work/memory.$t"
+        start=$(now_us)
+        LC_ALL=${locales[t]} "${command[@]}" >"$work/out.$t"
+        end=$(now_us)
+        echo $(((end - start) / 1000)) >>"$work/times.$t"
         if [[ $(wc -l <"$work/out.$t") -ne $lines ]]; then
             echo "compare.sh: ${names[t]} did not write $lines lines" >&2
             exit 2
         fi
+        rm -f "$work/out.$t"
+        LC_ALL=${locales[t]} /usr/bin/time -f '%M' -o "$work/peak" "${command[@]}" >"$work/out.$t"
+        tail -n 1 "$work/peak" >>"$work/memory.$t"
     done
 done
 for ((t = 0; t < ${#names[@]}; t++)); do

@@ -65,7 +65,8 @@ private:
     // byte on each used level: sink.put(level, byte, written), written 0 when the weight
     // is 0 and the byte adds nothing. Unprepared, the word is the caller's as it is, and
     // the walk gives up (false) at a letter that prepareView would rewrite.
-    template <typename Sink> bool walkKey(int32_t used, bool unprepared, Sink& sink);
+    template <int32_t used, typename Sink> bool walkKey(bool unprepared, Sink& sink);
+    template <typename Sink> bool walkKeyWith(int32_t used, bool unprepared, Sink& sink);
 
     // Slot of a unit inside lowCode..highCode, or -1.
     int32_t slotOf(char32_t unit) const;

@@ -251,50 +251,10 @@ private:
 
 } // namespace
 
-void CollationTable::appendSortKey(std::u16string_view source, int32_t levels, std::string& out) {
-    const int32_t used = usableLevels(levels);
-    if (used == 0) {
-        prepareView(source);
-        position = wordLength;
-        return;
-    }
-    // Most words hold none of the letters that prepareView rewrites: they are keyed where
-    // they are, and the first such letter sends the word through prepareView after all.
-    units = source.data();
-    wordLength = static_cast<int32_t>(source.size());
-    position = 0;
-    LevelRegions regions(source.size(), levelBytes);
-    if (!walkKey(used, true, regions)) {
-        prepareView(source);
-        LevelRegions prepared(static_cast<std::size_t>(wordLength), levelBytes);
-        walkKey(used, false, prepared);
-        prepared.appendTo(out);
-        return;
-    }
-    regions.appendTo(out);
-}
-
-uint64_t CollationTable::sortKeyPrefix(std::u16string_view source, int32_t levels) {
-    const int32_t used = usableLevels(levels);
-    if (used == 0) {
-        prepareView(source);
-        position = wordLength;
-        return 0;
-    }
-    units = source.data();
-    wordLength = static_cast<int32_t>(source.size());
-    position = 0;
-    LevelPrefixes prefixes;
-    if (!walkKey(used, true, prefixes)) {
-        prepareView(source);
-        prefixes = LevelPrefixes();
-        walkKey(used, false, prefixes);
-    }
-    return prefixes.keyPrefix();
-}
-
-template <typename Sink> bool CollationTable::walkKey(int32_t used, bool unprepared, Sink& sink) {
-    const auto put = [&sink, used](const std::array<int32_t, 3>& weights) {
+// Inlined into its callers, whose sinks then live in registers rather than memory.
+template <int32_t used, typename Sink>
+[[gnu::always_inline]] inline bool CollationTable::walkKey(bool unprepared, Sink& sink) {
+    const auto put = [&sink](const std::array<int32_t, 3>& weights) {
         for (std::size_t level = 0; level < static_cast<std::size_t>(used); ++level) {
             const int32_t weight = weights[level];
             sink.put(level, static_cast<uint8_t>(weight & 0xFF), weight != 0 ? 1U : 0U);
@@ -327,9 +287,9 @@ template <typename Sink> bool CollationTable::walkKey(int32_t used, bool unprepa
                 if (step.kind == stepNone)
                     continue;
                 sink.put(0, step.bytes[0], step.written & 1U);
-                if (used > 1)
+                if constexpr (used > 1)
                     sink.put(1, step.bytes[1], (step.written >> 1) & 1U);
-                if (used > 2)
+                if constexpr (used > 2)
                     sink.put(2, step.bytes[2], (step.written >> 2) & 1U);
                 continue;
             }
@@ -346,6 +306,62 @@ template <typename Sink> bool CollationTable::walkKey(int32_t used, bool unprepa
     }
     position = static_cast<int32_t>(at);
     return true;
+}
+
+// walkKey with the number of levels fixed at compile time, one walk for each.
+template <typename Sink>
+[[gnu::always_inline]] inline bool CollationTable::walkKeyWith(int32_t used, bool unprepared,
+                                                               Sink& sink) {
+    switch (used) {
+    case 1:
+        return walkKey<1>(unprepared, sink);
+    case 2:
+        return walkKey<2>(unprepared, sink);
+    default:
+        return walkKey<3>(unprepared, sink);
+    }
+}
+
+void CollationTable::appendSortKey(std::u16string_view source, int32_t levels, std::string& out) {
+    const int32_t used = usableLevels(levels);
+    if (used == 0) {
+        prepareView(source);
+        position = wordLength;
+        return;
+    }
+    // Most words hold none of the letters that prepareView rewrites: they are keyed where
+    // they are, and the first such letter sends the word through prepareView after all.
+    units = source.data();
+    wordLength = static_cast<int32_t>(source.size());
+    position = 0;
+    LevelRegions regions(source.size(), levelBytes);
+    if (!walkKeyWith(used, true, regions)) {
+        prepareView(source);
+        LevelRegions prepared(static_cast<std::size_t>(wordLength), levelBytes);
+        walkKeyWith(used, false, prepared);
+        prepared.appendTo(out);
+        return;
+    }
+    regions.appendTo(out);
+}
+
+uint64_t CollationTable::sortKeyPrefix(std::u16string_view source, int32_t levels) {
+    const int32_t used = usableLevels(levels);
+    if (used == 0) {
+        prepareView(source);
+        position = wordLength;
+        return 0;
+    }
+    units = source.data();
+    wordLength = static_cast<int32_t>(source.size());
+    position = 0;
+    LevelPrefixes prefixes;
+    if (!walkKeyWith(used, true, prefixes)) {
+        prepareView(source);
+        prefixes = LevelPrefixes();
+        walkKeyWith(used, false, prefixes);
+    }
+    return prefixes.keyPrefix();
 }
 
 std::string CollationTable::sortKey(std::u16string source, int32_t levels) {

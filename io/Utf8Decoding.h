@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tartivo {
 
 // One UTF-8 sequence: the code point and the bytes it takes. A length of 0 means the
@@ -92,6 +96,36 @@ inline std::u16string_view decodeLine(std::string_view text, std::size_t from,
         scratch.resize(64);
     char16_t* out = scratch.data();
     char16_t* room = out + scratch.size() - 2; // past it, no room for a pair
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while they hold nothing but two-byte sequences up to the
+    // line's end, as an Urdu word does: each pair of bytes becomes one unit.
+    while (end - p >= 16 && room - out >= 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto lineFeeds =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
+        const unsigned taken =
+            lineFeeds != 0 ? static_cast<unsigned>(__builtin_ctz(lineFeeds)) : 16U;
+        const unsigned wanted = (1U << taken) - 1U;
+        const auto within = [&block](unsigned char lo, unsigned char hi) {
+            const __m128i shifted = _mm_sub_epi8(block, _mm_set1_epi8(static_cast<char>(lo)));
+            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                _mm_min_epu8(shifted, _mm_set1_epi8(static_cast<char>(hi - lo))), shifted)));
+        };
+        if (taken % 2 != 0 || (within(0xC2, 0xDF) & wanted) != (0x5555U & wanted) ||
+            (within(0x80, 0xBF) & wanted) != (0xAAAAU & wanted))
+            break;
+        // Little-endian pairs: the lead in the low byte, the continuation in the high one.
+        const __m128i leads = _mm_slli_epi16(_mm_and_si128(block, _mm_set1_epi16(0x1F)), 6);
+        const __m128i continuations = _mm_and_si128(_mm_srli_epi16(block, 8), _mm_set1_epi16(0x3F));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(leads, continuations));
+        out += taken / 2;
+        p += taken;
+        if (lineFeeds != 0) {
+            lineEnd = static_cast<std::size_t>(p - begin);
+            return {scratch.data(), static_cast<std::size_t>(out - scratch.data())};
+        }
+    }
+#endif
     while (p != end) {
         if (out > room) {
             const auto written = static_cast<std::size_t>(out - scratch.data());

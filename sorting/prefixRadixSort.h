@@ -1,7 +1,5 @@
 #pragma once
 
-#include "sorting/runBoth.h"
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -83,39 +81,13 @@ template <typename Record> void sortFrom(std::span<Record> records, int index) {
     sortSmall(records);
 }
 
-template <typename Record>
-void sortGroups(std::span<Record> records, const Starts& starts, std::size_t from, std::size_t to) {
-    for (std::size_t b = from; b < to; ++b) {
-        const std::size_t size = starts[b + 1] - starts[b];
-        if (size > 1)
-            sortFrom(records.subspan(starts[b], size), 1);
-    }
-}
-
 } // namespace radix_detail
 
 // MSD radix sort of records by their member `prefix`, a 64-bit number read from the most
 // significant byte down; records with equal prefixes end up side by side, in no particular
-// order. With `twoThreads`, the groups of the first byte are shared out between two threads.
-template <typename Record>
-void prefixRadixSort(std::span<Record> records, bool twoThreads = false) {
-    using namespace radix_detail;
-    if (!twoThreads || records.size() < smallGroup) {
-        sortFrom(records, 0);
-        return;
-    }
-    const Starts starts = group(records, 0);
-    // Whole groups to each thread, cut at the group boundary nearest the middle.
-    const std::size_t middle = records.size() / 2;
-    const auto distance = [middle](std::size_t at) {
-        return at > middle ? at - middle : middle - at;
-    };
-    std::size_t cut = 0;
-    for (std::size_t b = 1; b <= 256; ++b)
-        if (distance(starts[b]) < distance(starts[cut]))
-            cut = b;
-    runBoth([&] { sortGroups(records, starts, 0, cut); },
-            [&] { sortGroups(records, starts, cut, 256); });
+// order.
+template <typename Record> void prefixRadixSort(std::span<Record> records) {
+    radix_detail::sortFrom(records, 0);
 }
 
 // Calls visit(run) for each run of two or more side-by-side records with equal prefixes.

@@ -57,15 +57,21 @@ template <typename Unit> std::size_t countLineEnds(Text<Unit> text) {
     std::size_t count = 0;
     std::size_t i = 0;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time: a million lines are counted in well under a millisecond.
+    // Sixteen bytes at a time, each match adding one to its byte's tally; the tallies are
+    // summed before any can pass 255. A million lines are counted in well under a
+    // millisecond.
     if constexpr (sizeof(Unit) == 1) {
         const __m128i lineFeeds = _mm_set1_epi8('\n');
-        for (; i + 16 <= text.size(); i += 16) {
-            const __m128i block =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-            const auto found =
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lineFeeds)));
-            count += static_cast<std::size_t>(std::popcount(found));
+        while (i + 16 <= text.size()) {
+            __m128i tallies = _mm_setzero_si128();
+            for (int round = 0; round < 255 && i + 16 <= text.size(); ++round, i += 16) {
+                const __m128i block =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+                tallies = _mm_sub_epi8(tallies, _mm_cmpeq_epi8(block, lineFeeds));
+            }
+            const __m128i sums = _mm_sad_epu8(tallies, _mm_setzero_si128());
+            count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                     static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
         }
     }
 #endif
@@ -213,14 +219,16 @@ public:
 
     WordOrder run(CollationTable& table) {
         if (text.size() < parallelThreshold) {
-            entries.resize(wordsIn(0, text.size()));
-            wellFormed = keyWords(table, 0, text.size(), entries.data());
-            prefixRadixSort(std::span<Entry<Offset>>(entries));
-            RunSettler<Unit, Offset>(text, table, levels).settleRuns(entries);
+            const std::size_t count = wordsIn(0, text.size());
+            entries.resize(count);
+            wellFormed = keyWords(table, 0, text.size(), entries.data(), count, 0).wellFormed;
+            sortPart(entries, table);
             return WordOrder(std::move(entries));
         }
         // Two halves, cut after a line end, keyed on two threads, each with its own copy of
-        // the table (the key builder keeps its walk state there).
+        // the table (the key builder keeps its walk state there). Each thread puts the words
+        // below a pivot at the front of its part of the records and the others at the back;
+        // the two middle blocks then trade places, and each thread sorts one side.
         std::size_t cut = findLineEnd(text, text.size() / 2);
         cut = std::min(cut + 1, text.size());
         std::size_t firstCount = 0;
@@ -228,25 +236,25 @@ public:
         runBoth([&] { firstCount = wordsIn(0, cut); },
                 [&] { secondCount = wordsIn(cut, text.size()); });
         entries.resize(firstCount + secondCount);
+        const uint64_t pivot = samplePivot(table);
         CollationTable copy = table;
-        bool firstWellFormed = true;
-        bool secondWellFormed = true;
-        runBoth([&] { firstWellFormed = keyWords(table, 0, cut, entries.data()); },
+        Keyed first;
+        Keyed second;
+        runBoth([&] { first = keyWords(table, 0, cut, entries.data(), firstCount, pivot); },
                 [&] {
-                    secondWellFormed =
-                        keyWords(copy, cut, text.size(), entries.data() + firstCount);
+                    second = keyWords(copy, cut, text.size(), entries.data() + firstCount,
+                                      secondCount, pivot);
                 });
-        wellFormed = firstWellFormed && secondWellFormed;
-        prefixRadixSort(std::span<Entry<Offset>>(entries), true);
-        // The runs are settled on two threads as well, cut between two runs.
-        std::size_t middle = entries.size() / 2;
-        while (middle > 0 && middle < entries.size() &&
-               entries[middle].prefix == entries[middle - 1].prefix)
-            ++middle;
+        wellFormed = first.wellFormed && second.wellFormed;
+        // [first's low | first's high | second's low | second's high]: the middle two swap.
+        const auto at = [this](std::size_t index) {
+            return entries.begin() + static_cast<std::ptrdiff_t>(index);
+        };
+        std::rotate(at(first.below), at(firstCount), at(firstCount + second.below));
         const std::span<Entry<Offset>> all(entries);
-        runBoth(
-            [&] { RunSettler<Unit, Offset>(text, table, levels).settleRuns(all.first(middle)); },
-            [&] { RunSettler<Unit, Offset>(text, copy, levels).settleRuns(all.subspan(middle)); });
+        const std::size_t below = first.below + second.below;
+        runBoth([&] { sortPart(all.first(below), table); },
+                [&] { sortPart(all.subspan(below), copy); });
         return WordOrder(std::move(entries));
     }
 
@@ -260,20 +268,65 @@ private:
         return ends + (unended ? 1 : 0);
     }
 
-    // The words of text[begin, end), keyed into out. `end` is the text's end or just past
-    // an LF, so no word runs past it. False when some of the UTF-8 was not well formed.
-    bool keyWords(CollationTable& table, std::size_t begin, std::size_t end,
-                  Entry<Offset>* out) const {
+    struct Keyed {
+        std::size_t below = 0; // words whose prefix is below the pivot
+        bool wellFormed = true;
+    };
+
+    // The `count` words of text[begin, end), keyed into out[0, count): those whose prefix
+    // is below the pivot from the front, the others from the back. `end` is the text's end
+    // or just past an LF, so no word runs past it.
+    Keyed keyWords(CollationTable& table, std::size_t begin, std::size_t end, Entry<Offset>* out,
+                   std::size_t count, uint64_t pivot) const {
         std::u16string buffer;
-        bool wellFormedWords = true;
+        Keyed keyed;
+        Entry<Offset>* low = out;
+        Entry<Offset>* high = out + count;
         for (std::size_t start = begin; start < end;) {
             std::size_t stop = 0;
-            const std::u16string_view units = lineUnits(start, buffer, stop, wellFormedWords);
-            *out++ = Entry<Offset>{table.sortKeyPrefix(units, levels), static_cast<Offset>(start),
-                                   static_cast<Offset>(stop - start)};
+            const std::u16string_view units = lineUnits(start, buffer, stop, keyed.wellFormed);
+            const Entry<Offset> entry{table.sortKeyPrefix(units, levels),
+                                      static_cast<Offset>(start),
+                                      static_cast<Offset>(stop - start)};
+            if (entry.prefix < pivot)
+                *low++ = entry;
+            else
+                *--high = entry;
             start = stop + 1;
         }
-        return wellFormedWords;
+        keyed.below = static_cast<std::size_t>(low - out);
+        return keyed;
+    }
+
+    // The median prefix of some words spread over the text, so that about as many words
+    // fall below it as not.
+    uint64_t samplePivot(CollationTable& table) const {
+        constexpr std::size_t samples = 255;
+        std::vector<uint64_t> prefixes;
+        std::u16string buffer;
+        bool ignored = true;
+        for (std::size_t k = 0; k < samples; ++k) {
+            // The word that starts after the first line end at or past an even step.
+            std::size_t start = text.size() / samples * k;
+            if (start > 0)
+                start = findLineEnd(text, start - 1) + 1;
+            if (start >= text.size())
+                break;
+            std::size_t stop = 0;
+            prefixes.push_back(
+                table.sortKeyPrefix(lineUnits(start, buffer, stop, ignored), levels));
+        }
+        if (prefixes.empty())
+            return 0;
+        std::nth_element(prefixes.begin(),
+                         prefixes.begin() + static_cast<std::ptrdiff_t>(prefixes.size() / 2),
+                         prefixes.end());
+        return prefixes[prefixes.size() / 2];
+    }
+
+    void sortPart(std::span<Entry<Offset>> part, CollationTable& table) const {
+        prefixRadixSort(part);
+        RunSettler<Unit, Offset>(text, table, levels).settleRuns(part);
     }
 
     // The units of the line at `start`, and where it ends; UTF-8 is decoded as it is
