@@ -1,10 +1,13 @@
 // The command line's input decoding (UTF-8, UTF-8 with a mark, UTF-16 LE/BE with a mark) on
 // arbitrary bytes. Accepted text must be well-formed UTF-16 that survives a round trip
-// through the encoder; refused text must leave the output as it was.
+// through the encoder; refused text must leave the output as it was. UTF-8 is refused alike
+// by the check without conversion and by the sort's own decoder.
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
 #include "cli/TextDecoding.h"
 #include "cli/TextEncoding.h"
+#include "collation/CollationTable.h"
+#include "sorting/sortWordList.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -45,6 +48,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::u16string out = before;
 
     const auto error = tartivo::cli::appendDecodedText(bytes, out);
+
+    // UTF-8 text is also checked without conversion, and by the sort as it keys the lines:
+    // all three refuse the same texts, the first two on the same line.
+    const tartivo::cli::MarkedText marked = tartivo::cli::splitMark(bytes);
+    if (marked.form == tartivo::cli::TextForm::utf8) {
+        const auto checked = tartivo::cli::checkUtf8(marked.body);
+        TARTIVO_FUZZ_CHECK(checked.has_value() == error.has_value());
+        if (checked && error) {
+            TARTIVO_FUZZ_CHECK(checked->reason == error->reason);
+            TARTIVO_FUZZ_CHECK(checked->line == error->line);
+        }
+        static tartivo::CollationTable table; // no lists: the order does not matter here
+        bool wellFormed = false;
+        const tartivo::WordOrder order = tartivo::sortWords(marked.body, table, 3, &wellFormed);
+        TARTIVO_FUZZ_CHECK(wellFormed == !error.has_value());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            TARTIVO_FUZZ_CHECK(order[i].offset + order[i].length <= marked.body.size());
+    }
+
     if (error) {
         TARTIVO_FUZZ_CHECK(out == before);
         TARTIVO_FUZZ_CHECK(!error->reason.empty());
