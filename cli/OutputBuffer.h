@@ -25,7 +25,7 @@ public:
 private:
     // Large enough for a piece of output, so that it is seldom grown: growing copies what
     // was written and takes fresh pages.
-    static constexpr std::size_t firstSize = std::size_t{1} << 20;
+    static constexpr std::size_t firstSize = std::size_t{1} << 18;
 
     std::string storage;
     std::size_t used = 0;

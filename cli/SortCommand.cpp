@@ -128,7 +128,7 @@ int sortAndWrite(const Options& options, std::basic_string_view<Unit> text, Inpu
     if (!accepted)
         return exitTrouble;
     // Pieces of this many lines: some hundreds of KB of output each.
-    constexpr std::size_t pieceLines = std::size_t{1} << 16;
+    constexpr std::size_t pieceLines = std::size_t{1} << 14;
     const std::size_t pieceCount = (order.size() + pieceLines - 1) / pieceLines;
     // The key builder keeps its walk state in the table: one table a thread.
     CollationTable secondTable = options.keys ? table : CollationTable();
