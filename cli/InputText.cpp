@@ -53,7 +53,9 @@ bool InputText::read(const std::vector<std::string>& files, bool asUtf16) {
         if (!body.empty() && body.back() != '\n')
             joined.push_back('\n');
     }
-    kept.clear();
+    kept.clear(); // the copies are in joined now
+    keptBodies.clear();
+    keptNames.clear();
     utf8Text = joined;
     return true;
 }

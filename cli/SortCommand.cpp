@@ -112,6 +112,8 @@ WordOrder sortInput(std::u16string_view text, CollationTable& table, int32_t lev
     return sortWords(text, table, levels);
 }
 
+// UTF-8 text is sorted as it stands; only when the sort met a bad byte or a NUL is the input
+// checked closely, for the message (and nothing is written).
 WordOrder sortInput(std::string_view text, CollationTable& table, int32_t levels, InputText& input,
                     bool& accepted) {
     bool wellFormed = true;
@@ -127,7 +129,8 @@ int sortAndWrite(const Options& options, std::basic_string_view<Unit> text, Inpu
     const WordOrder order = sortInput(text, table, settings.levels, input, accepted);
     if (!accepted)
         return exitTrouble;
-    // Pieces of this many lines: some hundreds of KB of output each.
+    // Pieces of this many lines: about 200 KB of output each for short words, small enough
+    // for little fresh memory, large enough for few writes.
     constexpr std::size_t pieceLines = std::size_t{1} << 14;
     const std::size_t pieceCount = (order.size() + pieceLines - 1) / pieceLines;
     // The key builder keeps its walk state in the table: one table a thread.

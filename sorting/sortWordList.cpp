@@ -217,6 +217,9 @@ template <typename Unit, typename Offset> class WordSorter {
 public:
     WordSorter(Text<Unit> text, int32_t levels) : text(text), levels(levels) {}
 
+    // Whether the UTF-8 text that run() sorted was valid, without NUL characters.
+    bool textWellFormed() const { return wellFormed; }
+
     WordOrder run(CollationTable& table) {
         if (text.size() < parallelThreshold) {
             const std::size_t count = wordsIn(0, text.size());
@@ -238,8 +241,8 @@ public:
         entries.resize(firstCount + secondCount);
         const uint64_t pivot = samplePivot(table);
         CollationTable copy = table;
-        Keyed first;
-        Keyed second;
+        KeyedPart first;
+        KeyedPart second;
         runBoth([&] { first = keyWords(table, 0, cut, entries.data(), firstCount, pivot); },
                 [&] {
                     second = keyWords(copy, cut, text.size(), entries.data() + firstCount,
@@ -268,7 +271,7 @@ private:
         return ends + (unended ? 1 : 0);
     }
 
-    struct Keyed {
+    struct KeyedPart {
         std::size_t below = 0; // words whose prefix is below the pivot
         bool wellFormed = true;
     };
@@ -276,10 +279,10 @@ private:
     // The `count` words of text[begin, end), keyed into out[0, count): those whose prefix
     // is below the pivot from the front, the others from the back. `end` is the text's end
     // or just past an LF, so no word runs past it.
-    Keyed keyWords(CollationTable& table, std::size_t begin, std::size_t end, Entry<Offset>* out,
-                   std::size_t count, uint64_t pivot) const {
+    KeyedPart keyWords(CollationTable& table, std::size_t begin, std::size_t end,
+                       Entry<Offset>* out, std::size_t count, uint64_t pivot) const {
         std::u16string buffer;
-        Keyed keyed;
+        KeyedPart keyed;
         Entry<Offset>* low = out;
         Entry<Offset>* high = out + count;
         for (std::size_t start = begin; start < end;) {
@@ -304,7 +307,7 @@ private:
         constexpr std::size_t samples = 255;
         std::vector<uint64_t> prefixes;
         std::u16string buffer;
-        bool ignored = true;
+        bool wellFormedSample = true; // found out again when all words are keyed
         for (std::size_t k = 0; k < samples; ++k) {
             // The word that starts after the first line end at or past an even step.
             std::size_t start = text.size() / samples * k;
@@ -314,7 +317,7 @@ private:
                 break;
             std::size_t stop = 0;
             prefixes.push_back(
-                table.sortKeyPrefix(lineUnits(start, buffer, stop, ignored), levels));
+                table.sortKeyPrefix(lineUnits(start, buffer, stop, wellFormedSample), levels));
         }
         if (prefixes.empty())
             return 0;
@@ -342,13 +345,10 @@ private:
         }
     }
 
-public:
-    bool wellFormed = true;
-
-private:
     Text<Unit> text;
     int32_t levels;
     Entries<Offset> entries;
+    bool wellFormed = true;
 };
 
 template <typename Unit, typename Offset>
@@ -356,7 +356,7 @@ WordOrder sortWith(Text<Unit> text, CollationTable& table, int32_t levels, bool*
     WordSorter<Unit, Offset> sorter(text, levels);
     WordOrder order = sorter.run(table);
     if (wellFormed != nullptr)
-        *wellFormed = sorter.wellFormed;
+        *wellFormed = sorter.textWellFormed();
     return order;
 }
 
