@@ -1,0 +1,21 @@
+# Reruns unicode/generate.py into a scratch directory and compares its output with the
+# committed file. Skipped when Debian's unicode-data is not installed.
+if(NOT EXISTS ${UCD}/UnicodeData.txt)
+    message("UnicodeDataUpToDate skipped: ${UCD} has no UnicodeData.txt (install unicode-data)")
+    return()
+endif()
+file(REMOVE_RECURSE ${SCRATCH})
+file(MAKE_DIRECTORY ${SCRATCH})
+execute_process(
+    COMMAND /usr/bin/python3 ${GENERATOR} --ucd ${UCD} --output ${SCRATCH}/CharacterData.cpp
+    RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "unicode/generate.py failed (${status})")
+endif()
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -E compare_files ${SCRATCH}/CharacterData.cpp ${COMMITTED}
+    RESULT_VARIABLE differs)
+if(NOT differs EQUAL 0)
+    message(FATAL_ERROR "${COMMITTED} is out of date: run /usr/bin/python3 unicode/generate.py "
+                        "and commit its output")
+endif()

@@ -1,0 +1,558 @@
+#!/usr/bin/python3
+"""Builds unicode/CharacterData.cpp from the Unicode Character Database.
+
+    /usr/bin/python3 unicode/generate.py [--ucd DIR] [--output FILE]
+
+DIR defaults to /usr/share/unicode (Debian's unicode-data), FILE to CharacterData.cpp
+beside this script. The output is committed; rerun this after a change here or a new
+Unicode version (the test UnicodeDataUpToDate compares the two).
+
+Each property becomes a multi-stage table (as utf8proc does): the code point's high bits
+pick a block of the middle stage, which picks a block of the leaves; identical blocks are
+stored once. The stage sizes are chosen for the smallest total.
+"""
+
+import argparse
+import pathlib
+import re
+import sys
+
+HERE = pathlib.Path(__file__).resolve().parent
+CODE_POINTS = 0x110000
+
+CATEGORIES = ("Lu Ll Lt Lm Lo Mn Mc Me Nd Nl No Pc Pd Ps Pe Pi Pf Po "
+              "Sm Sc Sk So Zs Zl Zp Cc Cf Cs Co Cn").split()
+
+# Hangul syllables decompose algorithmically (the Unicode Standard, section 3.12).
+HANGUL_S, HANGUL_L, HANGUL_V, HANGUL_T = 0xAC00, 0x1100, 0x1161, 0x11A7
+HANGUL_V_COUNT, HANGUL_T_COUNT = 21, 28
+HANGUL_COUNT = 19 * HANGUL_V_COUNT * HANGUL_T_COUNT
+
+
+def data_lines(path):
+    """The fields of each data line of a UCD file, comments and blanks left out."""
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.split("#", 1)[0].strip()
+            if line:
+                yield [field.strip() for field in line.split(";")]
+
+
+def code_range(text):
+    first, _, last = text.partition("..")
+    return range(int(first, 16), int(last or first, 16) + 1)
+
+
+def file_version(path):
+    """The version in a file's first line, e.g. '# Scripts-15.0.0.txt' gives 15.0.0."""
+    with open(path, encoding="utf-8") as f:
+        match = re.match(r"#\s*\S+-(\d+\.\d+\.\d+)\.txt", f.readline())
+    if not match:
+        sys.exit(f"generate.py: {path} does not name its Unicode version on its first line")
+    return match.group(1)
+
+
+class Database:
+    def __init__(self, ucd):
+        self.version = file_version(ucd / "DerivedCoreProperties.txt")
+        for name in ("Scripts.txt", "CaseFolding.txt"):
+            if file_version(ucd / name) != self.version:
+                sys.exit(f"generate.py: {name} is not of Unicode {self.version}")
+        self.category = [CATEGORIES.index("Cn")] * CODE_POINTS
+        self.ccc = [0] * CODE_POINTS
+        self.digit = [-1] * CODE_POINTS
+        self.mapping = {}  # one step of decomposition: code point -> (is_compat, [code points])
+        self._read_unicode_data(ucd / "UnicodeData.txt")
+        self.fold = list(range(CODE_POINTS))
+        for fields in data_lines(ucd / "CaseFolding.txt"):
+            if fields[1] in ("C", "S"):
+                self.fold[int(fields[0], 16)] = int(fields[2], 16)
+        self.ignorable = [False] * CODE_POINTS
+        for fields in data_lines(ucd / "DerivedCoreProperties.txt"):
+            if fields[1] == "Default_Ignorable_Code_Point":
+                for c in code_range(fields[0]):
+                    self.ignorable[c] = True
+        self.script_names = set()
+        self.script = ["Unknown"] * CODE_POINTS
+        for fields in data_lines(ucd / "Scripts.txt"):
+            self.script_names.add(fields[1])
+            for c in code_range(fields[0]):
+                self.script[c] = fields[1]
+        self.canonical = {}
+        self.compatibility = {}
+        for c in range(CODE_POINTS):
+            canonical = self._decompose(c, False)
+            compatibility = self._decompose(c, True)
+            if canonical != [c]:
+                self.canonical[c] = canonical
+            if compatibility != [c]:
+                self.compatibility[c] = compatibility
+
+    def _read_unicode_data(self, path):
+        first = None
+        for fields in data_lines(path):
+            c = int(fields[0], 16)
+            if fields[1].endswith(", First>"):
+                first = c
+                continue
+            span = range(first, c + 1) if fields[1].endswith(", Last>") else (c,)
+            first = None
+            category = CATEGORIES.index(fields[2])
+            for code in span:
+                self.category[code] = category
+                self.ccc[code] = int(fields[3])
+                if fields[6]:
+                    self.digit[code] = int(fields[6])
+            if fields[5]:
+                parts = fields[5].split()
+                is_compat = parts[0].startswith("<")
+                if is_compat:
+                    parts = parts[1:]
+                self.mapping[c] = (is_compat, [int(p, 16) for p in parts])
+
+    def _decompose(self, c, compat):
+        if HANGUL_S <= c < HANGUL_S + HANGUL_COUNT:
+            return hangul_jamo(c)
+        step = self.mapping.get(c)
+        if step is None or (step[0] and not compat):
+            return [c]
+        out = []
+        for part in step[1]:
+            out.extend(self._decompose(part, compat))
+        return self._canonical_order(out)
+
+    def _canonical_order(self, codes):
+        """Marks after a starter sorted by combining class, stably (the Canonical Ordering
+        Algorithm)."""
+        out, run = [], []
+        for c in codes + [None]:
+            if c is not None and self.ccc[c] != 0:
+                run.append(c)
+                continue
+            out.extend(sorted(run, key=lambda m: self.ccc[m]))
+            run = []
+            if c is not None:
+                out.append(c)
+        return out
+
+
+def hangul_jamo(c):
+    index = c - HANGUL_S
+    l, rest = divmod(index, HANGUL_V_COUNT * HANGUL_T_COUNT)
+    v, t = divmod(rest, HANGUL_T_COUNT)
+    return [HANGUL_L + l, HANGUL_V + v] + ([HANGUL_T + t] if t else [])
+
+
+def header_scripts():
+    """The enumerators of Script in CharacterData.h, in order."""
+    text = (HERE / "CharacterData.h").read_text(encoding="utf-8")
+    body = re.search(r"enum class Script : std::uint8_t \{(.*?)\};", text, re.S)
+    return [name.strip() for name in body.group(1).split(",") if name.strip()]
+
+
+class StagedTable:
+    """values[c] for every code point below `limit` (the default above it) as three
+    stages: stage1[c >> (mid + leaf)] picks a middle block, whose entry for c picks a leaf
+    block, whose entry for c is the value."""
+
+    def __init__(self, values, default):
+        limit = CODE_POINTS
+        while limit > 0 and values[limit - 1] == default:
+            limit -= 1
+        self.default = default
+        value_width = element_type(values)[1]
+        best = None
+        for leaf_bits in range(3, 9):
+            leaf_blocks, leaf_index = dedupe(values, leaf_bits, default)
+            for mid_bits in range(2, 9):
+                size = leaf_bits + mid_bits
+                top = max(1, -(-limit // (1 << size)))
+                mid_blocks, mid_index = dedupe(leaf_index[:top << mid_bits], mid_bits, 0)
+                candidate = (leaf_bits, mid_bits, leaf_blocks, mid_blocks, mid_index[:top])
+                cost = staged_bytes(candidate, value_width)
+                if best is None or cost < best[0]:
+                    best = (cost, candidate)
+        self.bytes, (self.leaf_bits, self.mid_bits, leaves, mids, self.stage1) = best
+        self.limit = len(self.stage1) << (self.leaf_bits + self.mid_bits)
+        self.stage2 = [i for block in mids for i in block]
+        self.stage3 = [v for block in leaves for v in block]
+
+    def lookup(self, c):
+        if c >= self.limit:
+            return self.default
+        mid = self.stage1[c >> (self.leaf_bits + self.mid_bits)]
+        leaf = self.stage2[(mid << self.mid_bits) + ((c >> self.leaf_bits) & ((1 << self.mid_bits) - 1))]
+        return self.stage3[(leaf << self.leaf_bits) + (c & ((1 << self.leaf_bits) - 1))]
+
+
+def dedupe(values, bits, pad):
+    """Cuts values into blocks of 2**bits; returns the distinct blocks and, for each block
+    of values, the number of its distinct block."""
+    width = 1 << bits
+    blocks, seen, index = [], {}, []
+    for start in range(0, len(values), width):
+        block = tuple(values[start:start + width])
+        if len(block) < width:
+            block += (pad,) * (width - len(block))
+        number = seen.get(block)
+        if number is None:
+            number = seen[block] = len(blocks)
+            blocks.append(block)
+        index.append(number)
+    return blocks, index
+
+
+def element_type(values):
+    top = max(values, default=0)
+    return ("std::uint8_t", 1) if top < 0x100 else ("std::uint16_t", 2) if top < 0x10000 else ("std::uint32_t", 4)
+
+
+def staged_bytes(candidate, value_width):
+    _, _, leaves, mids, stage1 = candidate
+    return (len(stage1) * element_type([len(mids) - 1])[1]
+            + len(mids) * len(mids[0]) * element_type([len(leaves) - 1])[1]
+            + len(leaves) * len(leaves[0]) * value_width)
+
+
+def pool_strings(strings):
+    """One sequence of code points that holds every string of `strings` somewhere, and the
+    offset of each. Longer strings go in first, so shorter ones are often found inside."""
+    pool = ""
+    offsets = {}
+    for s in sorted(set(strings), key=lambda s: (-len(s), s)):
+        found = pool.find(s)
+        if found < 0:
+            overlap = next((n for n in range(min(len(s), len(pool)) - 1, 0, -1) if pool.endswith(s[:n])), 0)
+            found = len(pool) - overlap
+            pool += s[overlap:]
+        offsets[s] = found
+    return [ord(ch) for ch in pool], offsets
+
+
+def as_text(codes):
+    return "".join(chr(c) for c in codes)
+
+
+# A decomposition span packs its pool offset and length; CANONICAL_FLAG marks a span that is
+# also the canonical decomposition, NEXT_IS_COMPAT_FLAG one whose compatibility
+# decomposition differs and is the next span.
+LENGTH_BITS = 5
+OFFSET_BITS = 15
+CANONICAL_FLAG = 1 << (LENGTH_BITS + OFFSET_BITS)
+NEXT_IS_COMPAT_FLAG = CANONICAL_FLAG << 1
+
+
+def decomposition_spans(db):
+    """The span table, the pool, and each code point's span number (0 for none).
+    Hangul syllables are left to the algorithm at run time."""
+    decomposable = sorted(c for c in set(db.canonical) | set(db.compatibility)
+                          if not HANGUL_S <= c < HANGUL_S + HANGUL_COUNT)
+    strings = [db.canonical[c] for c in decomposable if c in db.canonical]
+    strings += [db.compatibility[c] for c in decomposable]
+    pool, offsets = pool_strings([as_text(s) for s in strings])
+    if len(pool) >= 1 << OFFSET_BITS or max(map(len, strings)) >= 1 << LENGTH_BITS:
+        sys.exit("generate.py: the decompositions no longer fit a span's bits")
+
+    def span(codes):
+        return offsets[as_text(codes)] << LENGTH_BITS | len(codes)
+
+    spans = [0]
+    numbers = {}
+    index = [0] * CODE_POINTS
+    for c in decomposable:
+        canonical = db.canonical.get(c)
+        compatibility = db.compatibility[c]
+        key = (tuple(canonical or ()), tuple(compatibility))
+        if key not in numbers:
+            numbers[key] = len(spans)
+            if canonical is None:
+                spans.append(span(compatibility))
+            elif canonical == compatibility:
+                spans.append(span(canonical) | CANONICAL_FLAG)
+            else:
+                spans += [span(canonical) | CANONICAL_FLAG | NEXT_IS_COMPAT_FLAG, span(compatibility)]
+        index[c] = numbers[key]
+    return spans, pool, index
+
+
+def self_check(db, tables, spans, pool):
+    """Every table gives back the database's value for every code point; and where this
+    Python's unicodedata is of the same Unicode version, a sample agrees with it."""
+    record_table, records, folds = tables["record"], tables["records"], tables["folds"]
+    span_table = tables["decomposition"]
+    scripts = header_scripts()
+
+    def span_codes(number):
+        s = spans[number]
+        offset, length = s >> LENGTH_BITS & ((1 << OFFSET_BITS) - 1), s & ((1 << LENGTH_BITS) - 1)
+        return pool[offset:offset + length]
+
+    for c in range(CODE_POINTS):
+        category, ccc, script, flags, fold = records[record_table.lookup(c)]
+        digit = (flags & 0x0F) - 1
+        got = (category, ccc, scripts[script], bool(flags & 0x10), digit, c + folds[fold])
+        want = (db.category[c], db.ccc[c], db.script[c], db.ignorable[c], db.digit[c], db.fold[c])
+        if got != want:
+            sys.exit(f"generate.py: self-check failed at U+{c:04X}: {got} != {want}")
+        number = span_table.lookup(c)
+        if HANGUL_S <= c < HANGUL_S + HANGUL_COUNT:
+            continue
+        canonical = span_codes(number) if number and spans[number] & CANONICAL_FLAG else []
+        compat = span_codes(number + 1 if spans[number] & NEXT_IS_COMPAT_FLAG else number) if number else []
+        if canonical != db.canonical.get(c, []) or compat != db.compatibility.get(c, []):
+            sys.exit(f"generate.py: decomposition self-check failed at U+{c:04X}")
+
+    import unicodedata
+    if unicodedata.unidata_version != db.version:
+        print(f"generate.py: Python's unicodedata is Unicode {unicodedata.unidata_version}, "
+              f"the files {db.version}: cross-check against it skipped", file=sys.stderr)
+        return
+    for c in list(range(0, CODE_POINTS, 2741)) + list(range(0x0600, 0x0700)) + list(range(0xFB50, 0xFB50 + 40)):
+        ch = chr(c)
+        if 0xD800 <= c < 0xE000:
+            continue
+        want = (unicodedata.category(ch), unicodedata.combining(ch), unicodedata.decimal(ch, -1),
+                unicodedata.normalize("NFD", ch), unicodedata.normalize("NFKD", ch))
+        got = (CATEGORIES[db.category[c]], db.ccc[c], db.digit[c],
+               as_text(db.canonical.get(c, [c])), as_text(db.compatibility.get(c, [c])))
+        if got != want:
+            sys.exit(f"generate.py: U+{c:04X} differs from Python's unicodedata: {got} != {want}")
+
+
+def property_tables(db):
+    """Each code point's record (category, combining class, script, flags, fold) by number,
+    the distinct records, and the distinct case-folding deltas. Record 0 and delta 0 are
+    what a code point outside the tables gets."""
+    scripts = header_scripts()
+    if set(scripts) != db.script_names | {"Unknown"}:
+        missing = sorted(db.script_names - set(scripts))
+        extra = sorted(set(scripts) - db.script_names - {"Unknown"})
+        sys.exit(f"generate.py: enum Script in CharacterData.h does not match Scripts.txt "
+                 f"(missing: {', '.join(missing) or 'none'}; not in the file: {', '.join(extra) or 'none'})")
+    script_number = {name: i for i, name in enumerate(scripts)}
+    folds = {0: 0}
+    records = {(CATEGORIES.index("Cn"), 0, script_number["Unknown"], 0, 0): 0}
+    numbers = [0] * CODE_POINTS
+    for c in range(CODE_POINTS):
+        fold = folds.setdefault(db.fold[c] - c, len(folds))
+        flags = (db.digit[c] + 1) | (0x10 if db.ignorable[c] else 0)
+        record = (db.category[c], db.ccc[c], script_number[db.script[c]], flags, fold)
+        numbers[c] = records.setdefault(record, len(records))
+    return numbers, list(records), list(folds)
+
+
+def c_array(element, name, values, per_line=16, fmt=str):
+    lines = []
+    for start in range(0, len(values), per_line):
+        lines.append("    " + ", ".join(fmt(v) for v in values[start:start + per_line]) + ",")
+    return f"constexpr {element} {name}[] = {{\n" + "\n".join(lines) + "\n};\n"
+
+
+def staged_source(table, name, value_type):
+    """The three arrays of a StagedTable and the function that looks a code point up."""
+    mid_type = element_type([len(table.stage3) >> table.leaf_bits])[0]
+    top_type = element_type([len(table.stage2) >> table.mid_bits])[0]
+    shift = table.leaf_bits + table.mid_bits
+    return (c_array(top_type, f"k{name}Stage1", table.stage1)
+            + c_array(mid_type, f"k{name}Stage2", table.stage2)
+            + c_array(value_type, f"k{name}Stage3", table.stage3)
+            + f"""
+{value_type} {name[0].lower() + name[1:]}Number(char32_t c) {{
+    if (c >= 0x{table.limit:X})
+        return {table.default};
+    const unsigned mid = k{name}Stage1[c >> {shift}];
+    const unsigned leaf = k{name}Stage2[(mid << {table.mid_bits}) | ((c >> {table.leaf_bits}) & 0x{(1 << table.mid_bits) - 1:X})];
+    return k{name}Stage3[(leaf << {table.leaf_bits}) | (c & 0x{(1 << table.leaf_bits) - 1:X})];
+}}
+
+""")
+
+
+SOURCE_TEMPLATE = """\
+// Generated by unicode/generate.py from the Unicode Character Database {version}
+// (UnicodeData.txt, CaseFolding.txt, DerivedCoreProperties.txt, Scripts.txt). Do not edit:
+// change the generator and rerun it. Tables: {table_bytes} bytes.
+#include "unicode/CharacterData.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tartivo::unicode {{
+namespace {{
+
+// What a code point has besides its decompositions. flags: the decimal digit value plus 1
+// in bits 0-3 (0 for none), Default_Ignorable_Code_Point in bit 4. fold: a number in
+// kFoldDeltas.
+struct Record {{
+    std::uint8_t category;
+    std::uint8_t combiningClass;
+    std::uint8_t script;
+    std::uint8_t flags;
+    std::uint8_t fold;
+}};
+
+constexpr std::uint8_t kDigitMask = 0x0F;
+constexpr std::uint8_t kIgnorableFlag = 0x10;
+
+constexpr Record kRecords[] = {{
+{records}
+}};
+
+// Simple case folding as the distance from the code point to its folded form.
+{folds}
+{record_table}
+// Decompositions are spans of kDecompositionPool: bits 0-{length_last} the length, bits
+// {length_bits}-{offset_last} the offset. A span with kCanonicalFlag is also the canonical
+// decomposition; with kNextIsCompatibilityFlag the compatibility decomposition differs and
+// is the next span. Span 0 is empty.
+constexpr std::uint32_t kLengthBits = {length_bits};
+constexpr std::uint32_t kOffsetMask = 0x{offset_mask:X};
+constexpr std::uint32_t kCanonicalFlag = 0x{canonical_flag:X};
+constexpr std::uint32_t kNextIsCompatibilityFlag = 0x{next_flag:X};
+
+{pool}
+{spans}
+{decomposition_table}
+std::u32string_view spanText(std::uint32_t span) {{
+    return {{kDecompositionPool + ((span >> kLengthBits) & kOffsetMask),
+            static_cast<std::size_t>(span & ((1U << kLengthBits) - 1))}};
+}}
+
+// Hangul syllables decompose by arithmetic (the Unicode Standard, section 3.12). Their
+// jamo would take {hangul_kb} KB in the tables above, so they are spelled out on first use
+// instead, once, into memory that no binary carries.
+constexpr char32_t kHangulFirst = 0xAC00;
+constexpr char32_t kLeadingFirst = 0x1100;
+constexpr char32_t kVowelFirst = 0x1161;
+constexpr char32_t kTrailingBase = 0x11A7;
+constexpr char32_t kVowelCount = 21;
+constexpr char32_t kTrailingCount = 28;
+constexpr char32_t kHangulCount = 19 * kVowelCount * kTrailingCount;
+
+struct HangulJamo {{
+    char32_t codes[kHangulCount][3];
+    HangulJamo() : codes{{}} {{
+        for (char32_t s = 0; s < kHangulCount; ++s) {{
+            codes[s][0] = kLeadingFirst + s / (kVowelCount * kTrailingCount);
+            codes[s][1] = kVowelFirst + s % (kVowelCount * kTrailingCount) / kTrailingCount;
+            codes[s][2] = kTrailingBase + s % kTrailingCount;
+        }}
+    }}
+}};
+
+bool isHangulSyllable(char32_t c) {{
+    return c - kHangulFirst < kHangulCount;
+}}
+
+std::u32string_view hangulJamo(char32_t c) {{
+    static const HangulJamo table;
+    const char32_t s = c - kHangulFirst;
+    return {{table.codes[s], s % kTrailingCount == 0 ? 2U : 3U}};
+}}
+
+const Record& record(char32_t c) {{
+    return kRecords[recordNumber(c)];
+}}
+
+}} // namespace
+
+std::string_view unicodeVersion() {{
+    return "{version}";
+}}
+
+Category category(char32_t c) {{
+    return static_cast<Category>(record(c).category);
+}}
+
+std::uint8_t combiningClass(char32_t c) {{
+    return record(c).combiningClass;
+}}
+
+char32_t simpleFold(char32_t c) {{
+    return static_cast<char32_t>(static_cast<std::int32_t>(c) + kFoldDeltas[record(c).fold]);
+}}
+
+int decimalValue(char32_t c) {{
+    return (record(c).flags & kDigitMask) - 1;
+}}
+
+bool isDefaultIgnorable(char32_t c) {{
+    return (record(c).flags & kIgnorableFlag) != 0;
+}}
+
+Script script(char32_t c) {{
+    return static_cast<Script>(record(c).script);
+}}
+
+std::u32string_view canonicalDecomposition(char32_t c) {{
+    if (isHangulSyllable(c))
+        return hangulJamo(c);
+    const std::uint32_t span = kDecompositionSpans[decompositionNumber(c)];
+    if ((span & kCanonicalFlag) == 0)
+        return {{}};
+    return spanText(span);
+}}
+
+std::u32string_view compatibilityDecomposition(char32_t c) {{
+    if (isHangulSyllable(c))
+        return hangulJamo(c);
+    const std::uint32_t number = decompositionNumber(c);
+    if (number == 0)
+        return {{}};
+    const std::uint32_t span = kDecompositionSpans[number];
+    return spanText((span & kNextIsCompatibilityFlag) != 0 ? kDecompositionSpans[number + 1] : span);
+}}
+
+}} // namespace tartivo::unicode
+"""
+
+
+def hex_code(c):
+    return f"0x{c:04X}"
+
+
+def source(db):
+    numbers, records, folds = property_tables(db)
+    record_table = StagedTable(numbers, 0)
+    spans, pool, span_numbers = decomposition_spans(db)
+    decomposition_table = StagedTable(span_numbers, 0)
+    self_check(db, {"record": record_table, "records": records, "folds": folds,
+                    "decomposition": decomposition_table}, spans, pool)
+
+    record_type = element_type(numbers)[0]
+    span_type = element_type(span_numbers)[0]
+    table_bytes = (record_table.bytes + decomposition_table.bytes + 5 * len(records)
+                   + 4 * len(folds) + 4 * len(pool) + 4 * len(spans))
+    record_lines = []
+    for start in range(0, len(records), 5):
+        record_lines.append("    " + " ".join("{%d, %d, %d, %d, %d}," % r for r in records[start:start + 5]))
+    return SOURCE_TEMPLATE.format(
+        version=db.version,
+        table_bytes=f"{table_bytes:,}",
+        records="\n".join(record_lines),
+        folds=c_array("std::int32_t", "kFoldDeltas", folds, 12),
+        record_table=staged_source(record_table, "Record", record_type),
+        length_bits=LENGTH_BITS, length_last=LENGTH_BITS - 1,
+        offset_last=LENGTH_BITS + OFFSET_BITS - 1, offset_mask=(1 << OFFSET_BITS) - 1,
+        canonical_flag=CANONICAL_FLAG, next_flag=NEXT_IS_COMPAT_FLAG,
+        pool=c_array("char32_t", "kDecompositionPool", pool, 12, hex_code),
+        spans=c_array("std::uint32_t", "kDecompositionSpans", spans, 8, lambda s: f"0x{s:06X}"),
+        decomposition_table=staged_source(decomposition_table, "Decomposition", span_type),
+        hangul_kb=HANGUL_COUNT * 3 * 4 // 1024,
+    ), table_bytes
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--ucd", type=pathlib.Path, default=pathlib.Path("/usr/share/unicode"),
+                        help="the Unicode Character Database's directory (default: %(default)s)")
+    parser.add_argument("--output", type=pathlib.Path, default=HERE / "CharacterData.cpp",
+                        help="the file to write (default: CharacterData.cpp beside this script)")
+    args = parser.parse_args()
+    text, table_bytes = source(Database(args.ucd))
+    args.output.write_text(text, encoding="utf-8")
+    print(f"generate.py: wrote {args.output} ({table_bytes:,} bytes of tables)")
+
+
+if __name__ == "__main__":
+    main()
