@@ -13,6 +13,7 @@ stored once. The stage sizes are chosen for the smallest total.
 """
 
 import argparse
+import itertools
 import pathlib
 import re
 import sys
@@ -151,67 +152,81 @@ def header_scripts():
 
 
 class StagedTable:
-    """values[c] for every code point below `limit` (the default above it) as three
-    stages: stage1[c >> (mid + leaf)] picks a middle block, whose entry for c picks a leaf
-    block, whose entry for c is the value."""
+    """values[c] for every code point (0 from `limit` on) in three or four stages. The
+    code point's low bits pick an entry of a block of the last stage (the leaves), the next
+    bits an entry of a block of the stage above, and so on; the high bits index the first
+    stage. Identical blocks are stored once, and a block may start inside the end of the
+    one before it, so an entry of a stage holds the offset of its block in the next."""
 
-    def __init__(self, values, default):
+    BLOCK_BITS = range(2, 8)
+
+    def __init__(self, values):
+        if max(values) >= CODE_POINTS:
+            sys.exit("generate.py: a table value does not fit the packing's characters")
+        self._cache = {}
+        self._level0 = "".join(map(chr, values))
         limit = CODE_POINTS
-        while limit > 0 and values[limit - 1] == default:
+        while limit > 0 and values[limit - 1] == 0:
             limit -= 1
-        self.default = default
-        value_width = element_type(values)[1]
         best = None
-        for leaf_bits in range(3, 9):
-            leaf_blocks, leaf_index = dedupe(values, leaf_bits, default)
-            for mid_bits in range(2, 9):
-                size = leaf_bits + mid_bits
-                top = max(1, -(-limit // (1 << size)))
-                mid_blocks, mid_index = dedupe(leaf_index[:top << mid_bits], mid_bits, 0)
-                candidate = (leaf_bits, mid_bits, leaf_blocks, mid_blocks, mid_index[:top])
-                cost = staged_bytes(candidate, value_width)
+        for depth in (2, 3):
+            for bits in itertools.product(self.BLOCK_BITS, repeat=depth):
+                stages = self._stages(bits, limit)
+                cost = sum(len(stage) * element_type(stage)[1] for stage in stages)
                 if best is None or cost < best[0]:
-                    best = (cost, candidate)
-        self.bytes, (self.leaf_bits, self.mid_bits, leaves, mids, self.stage1) = best
-        self.limit = len(self.stage1) << (self.leaf_bits + self.mid_bits)
-        self.stage2 = [i for block in mids for i in block]
-        self.stage3 = [v for block in leaves for v in block]
+                    best = (cost, bits, stages)
+        self.bytes, self.bits, self.stages = best
+        self.limit = len(self.stages[0]) << sum(self.bits)
+
+    def _stages(self, bits, limit):
+        """The stages, first to last, for block sizes (leaves first) `bits`."""
+        level = self._level0
+        stages = []
+        for n in range(1, len(bits) + 1):
+            key = bits[:n]
+            if key not in self._cache:
+                self._cache[key] = pack_blocks(level, bits[n - 1])
+            stage, level = self._cache[key]
+            stages.append(stage)
+        top = [ord(ch) for ch in level]
+        used = max(1, -(-limit >> sum(bits)))
+        return [top[:used]] + stages[::-1]
 
     def lookup(self, c):
         if c >= self.limit:
-            return self.default
-        mid = self.stage1[c >> (self.leaf_bits + self.mid_bits)]
-        leaf = self.stage2[(mid << self.mid_bits) + ((c >> self.leaf_bits) & ((1 << self.mid_bits) - 1))]
-        return self.stage3[(leaf << self.leaf_bits) + (c & ((1 << self.leaf_bits) - 1))]
+            return 0
+        at = self.stages[0][c >> sum(self.bits)]
+        for n, stage in enumerate(self.stages[1:]):
+            shift = sum(self.bits[:len(self.bits) - 1 - n])
+            at = stage[at + ((c >> shift) & ((1 << self.bits[len(self.bits) - 1 - n]) - 1))]
+        return at
 
 
-def dedupe(values, bits, pad):
-    """Cuts values into blocks of 2**bits; returns the distinct blocks and, for each block
-    of values, the number of its distinct block."""
+def pack_blocks(level, bits):
+    """Cuts `level` (values as characters) into blocks of 2**bits and stores each distinct
+    block once, overlapping the stored ones where it can. Returns the stored values and,
+    as characters, each block's offset in them."""
     width = 1 << bits
-    blocks, seen, index = [], {}, []
-    for start in range(0, len(values), width):
-        block = tuple(values[start:start + width])
-        if len(block) < width:
-            block += (pad,) * (width - len(block))
-        number = seen.get(block)
-        if number is None:
-            number = seen[block] = len(blocks)
-            blocks.append(block)
-        index.append(number)
-    return blocks, index
+    stored = ""
+    offsets = {}
+    out = []
+    for start in range(0, len(level), width):
+        block = level[start:start + width]
+        offset = offsets.get(block)
+        if offset is None:
+            offset = stored.find(block)
+            if offset < 0:
+                overlap = next((n for n in range(width - 1, 0, -1) if stored.endswith(block[:n])), 0)
+                offset = len(stored) - overlap
+                stored += block[overlap:]
+            offsets[block] = offset
+        out.append(chr(offset))
+    return [ord(ch) for ch in stored], "".join(out)
 
 
 def element_type(values):
     top = max(values, default=0)
     return ("std::uint8_t", 1) if top < 0x100 else ("std::uint16_t", 2) if top < 0x10000 else ("std::uint32_t", 4)
-
-
-def staged_bytes(candidate, value_width):
-    _, _, leaves, mids, stage1 = candidate
-    return (len(stage1) * element_type([len(mids) - 1])[1]
-            + len(mids) * len(mids[0]) * element_type([len(leaves) - 1])[1]
-            + len(leaves) * len(leaves[0]) * value_width)
 
 
 def pool_strings(strings):
@@ -233,30 +248,36 @@ def as_text(codes):
     return "".join(chr(c) for c in codes)
 
 
-# A decomposition span packs its pool offset and length; CANONICAL_FLAG marks a span that is
-# also the canonical decomposition, NEXT_IS_COMPAT_FLAG one whose compatibility
-# decomposition differs and is the next span.
-LENGTH_BITS = 5
-OFFSET_BITS = 15
-CANONICAL_FLAG = 1 << (LENGTH_BITS + OFFSET_BITS)
-NEXT_IS_COMPAT_FLAG = CANONICAL_FLAG << 1
+# A decomposition span is an offset in the pool and a byte with the length and two flags:
+# CANONICAL_FLAG marks a span that is also the canonical decomposition,
+# NEXT_IS_COMPAT_FLAG one whose compatibility decomposition differs and is the next span.
+LENGTH_MASK = 0x1F
+CANONICAL_FLAG = 0x20
+NEXT_IS_COMPAT_FLAG = 0x40
+
+# A record's flags: a decimal digit has DIGIT_FLAG and, in the low four bits, those of the
+# code point of its script's zero, so that its value is (c - flags) & 0xF and the ten
+# digits of a script share one record.
+ZERO_MASK = 0x0F
+DIGIT_FLAG = 0x10
+IGNORABLE_FLAG = 0x20
 
 
 def decomposition_spans(db):
-    """The span table, the pool, and each code point's span number (0 for none).
-    Hangul syllables are left to the algorithm at run time."""
+    """The spans as (offset, length and flags), the pool, and each code point's span number
+    (0 for none). Hangul syllables are left to the algorithm at run time."""
     decomposable = sorted(c for c in set(db.canonical) | set(db.compatibility)
                           if not HANGUL_S <= c < HANGUL_S + HANGUL_COUNT)
     strings = [db.canonical[c] for c in decomposable if c in db.canonical]
     strings += [db.compatibility[c] for c in decomposable]
     pool, offsets = pool_strings([as_text(s) for s in strings])
-    if len(pool) >= 1 << OFFSET_BITS or max(map(len, strings)) >= 1 << LENGTH_BITS:
+    if len(pool) > 0xFFFF or max(map(len, strings)) > LENGTH_MASK:
         sys.exit("generate.py: the decompositions no longer fit a span's bits")
 
-    def span(codes):
-        return offsets[as_text(codes)] << LENGTH_BITS | len(codes)
+    def span(codes, flags=0):
+        return (offsets[as_text(codes)], len(codes) | flags)
 
-    spans = [0]
+    spans = [(0, 0)]
     numbers = {}
     index = [0] * CODE_POINTS
     for c in decomposable:
@@ -268,9 +289,9 @@ def decomposition_spans(db):
             if canonical is None:
                 spans.append(span(compatibility))
             elif canonical == compatibility:
-                spans.append(span(canonical) | CANONICAL_FLAG)
+                spans.append(span(canonical, CANONICAL_FLAG))
             else:
-                spans += [span(canonical) | CANONICAL_FLAG | NEXT_IS_COMPAT_FLAG, span(compatibility)]
+                spans += [span(canonical, CANONICAL_FLAG | NEXT_IS_COMPAT_FLAG), span(compatibility)]
         index[c] = numbers[key]
     return spans, pool, index
 
@@ -283,22 +304,22 @@ def self_check(db, tables, spans, pool):
     scripts = header_scripts()
 
     def span_codes(number):
-        s = spans[number]
-        offset, length = s >> LENGTH_BITS & ((1 << OFFSET_BITS) - 1), s & ((1 << LENGTH_BITS) - 1)
-        return pool[offset:offset + length]
+        offset, length = spans[number]
+        return pool[offset:offset + (length & LENGTH_MASK)]
 
     for c in range(CODE_POINTS):
         category, ccc, script, flags, fold = records[record_table.lookup(c)]
-        digit = (flags & 0x0F) - 1
-        got = (category, ccc, scripts[script], bool(flags & 0x10), digit, c + folds[fold])
+        digit = (c - flags) & ZERO_MASK if flags & DIGIT_FLAG else -1
+        got = (category, ccc, scripts[script], bool(flags & IGNORABLE_FLAG), digit, c + folds[fold])
         want = (db.category[c], db.ccc[c], db.script[c], db.ignorable[c], db.digit[c], db.fold[c])
         if got != want:
             sys.exit(f"generate.py: self-check failed at U+{c:04X}: {got} != {want}")
-        number = span_table.lookup(c)
         if HANGUL_S <= c < HANGUL_S + HANGUL_COUNT:
             continue
-        canonical = span_codes(number) if number and spans[number] & CANONICAL_FLAG else []
-        compat = span_codes(number + 1 if spans[number] & NEXT_IS_COMPAT_FLAG else number) if number else []
+        number = span_table.lookup(c)
+        flags = spans[number][1]
+        canonical = span_codes(number) if flags & CANONICAL_FLAG else []
+        compat = span_codes(number + 1 if flags & NEXT_IS_COMPAT_FLAG else number)
         if canonical != db.canonical.get(c, []) or compat != db.compatibility.get(c, []):
             sys.exit(f"generate.py: decomposition self-check failed at U+{c:04X}")
 
@@ -335,7 +356,9 @@ def property_tables(db):
     numbers = [0] * CODE_POINTS
     for c in range(CODE_POINTS):
         fold = folds.setdefault(db.fold[c] - c, len(folds))
-        flags = (db.digit[c] + 1) | (0x10 if db.ignorable[c] else 0)
+        flags = IGNORABLE_FLAG if db.ignorable[c] else 0
+        if db.digit[c] >= 0:
+            flags |= DIGIT_FLAG | ((c - db.digit[c]) & ZERO_MASK)
         record = (db.category[c], db.ccc[c], script_number[db.script[c]], flags, fold)
         numbers[c] = records.setdefault(record, len(records))
     return numbers, list(records), list(folds)
@@ -348,24 +371,20 @@ def c_array(element, name, values, per_line=16, fmt=str):
     return f"constexpr {element} {name}[] = {{\n" + "\n".join(lines) + "\n};\n"
 
 
-def staged_source(table, name, value_type):
-    """The three arrays of a StagedTable and the function that looks a code point up."""
-    mid_type = element_type([len(table.stage3) >> table.leaf_bits])[0]
-    top_type = element_type([len(table.stage2) >> table.mid_bits])[0]
-    shift = table.leaf_bits + table.mid_bits
-    return (c_array(top_type, f"k{name}Stage1", table.stage1)
-            + c_array(mid_type, f"k{name}Stage2", table.stage2)
-            + c_array(value_type, f"k{name}Stage3", table.stage3)
-            + f"""
-{value_type} {name[0].lower() + name[1:]}Number(char32_t c) {{
-    if (c >= 0x{table.limit:X})
-        return {table.default};
-    const unsigned mid = k{name}Stage1[c >> {shift}];
-    const unsigned leaf = k{name}Stage2[(mid << {table.mid_bits}) | ((c >> {table.leaf_bits}) & 0x{(1 << table.mid_bits) - 1:X})];
-    return k{name}Stage3[(leaf << {table.leaf_bits}) | (c & 0x{(1 << table.leaf_bits) - 1:X})];
-}}
-
-""")
+def staged_source(table, name):
+    """The arrays of a StagedTable and the function that looks a code point up in them."""
+    lines = [f"std::uint32_t {name[0].lower() + name[1:]}Number(char32_t c) {{",
+             f"    if (c >= 0x{table.limit:X})",
+             "        return 0;",
+             f"    std::uint32_t at = k{name}Stage1[c >> {sum(table.bits)}];"]
+    arrays = c_array(element_type(table.stages[0])[0], f"k{name}Stage1", table.stages[0])
+    for n, stage in enumerate(table.stages[1:]):
+        level = len(table.bits) - 1 - n
+        shift, mask = sum(table.bits[:level]), (1 << table.bits[level]) - 1
+        arrays += c_array(element_type(stage)[0], f"k{name}Stage{n + 2}", stage)
+        field = f"(c >> {shift}) & 0x{mask:X}" if shift else f"c & 0x{mask:X}"
+        lines.append(f"    {'at = ' if level else 'return '}k{name}Stage{n + 2}[at + ({field})];")
+    return arrays + "\n" + "\n".join(lines) + "\n}\n"
 
 
 SOURCE_TEMPLATE = """\
@@ -380,9 +399,10 @@ SOURCE_TEMPLATE = """\
 namespace tartivo::unicode {{
 namespace {{
 
-// What a code point has besides its decompositions. flags: the decimal digit value plus 1
-// in bits 0-3 (0 for none), Default_Ignorable_Code_Point in bit 4. fold: a number in
-// kFoldDeltas.
+// What a code point has besides its decompositions. fold: a number in kFoldDeltas.
+// flags: kIgnorableFlag for Default_Ignorable_Code_Point; kDigitFlag for a decimal digit,
+// with the low four bits of its zero's code point in kZeroMask, so that its value is
+// (c - flags) & kZeroMask and the ten digits of a script share one record.
 struct Record {{
     std::uint8_t category;
     std::uint8_t combiningClass;
@@ -391,8 +411,9 @@ struct Record {{
     std::uint8_t fold;
 }};
 
-constexpr std::uint8_t kDigitMask = 0x0F;
-constexpr std::uint8_t kIgnorableFlag = 0x10;
+constexpr std::uint8_t kZeroMask = 0x{zero_mask:02X};
+constexpr std::uint8_t kDigitFlag = 0x{digit_flag:02X};
+constexpr std::uint8_t kIgnorableFlag = 0x{ignorable_flag:02X};
 
 constexpr Record kRecords[] = {{
 {records}
@@ -400,22 +421,23 @@ constexpr Record kRecords[] = {{
 
 // Simple case folding as the distance from the code point to its folded form.
 {folds}
+// Each code point's number in kRecords.
 {record_table}
-// Decompositions are spans of kDecompositionPool: bits 0-{length_last} the length, bits
-// {length_bits}-{offset_last} the offset. A span with kCanonicalFlag is also the canonical
-// decomposition; with kNextIsCompatibilityFlag the compatibility decomposition differs and
-// is the next span. Span 0 is empty.
-constexpr std::uint32_t kLengthBits = {length_bits};
-constexpr std::uint32_t kOffsetMask = 0x{offset_mask:X};
-constexpr std::uint32_t kCanonicalFlag = 0x{canonical_flag:X};
-constexpr std::uint32_t kNextIsCompatibilityFlag = 0x{next_flag:X};
+// A decomposition is a span of kDecompositionPool: its offset, and a byte with its length
+// and flags. A span with kCanonicalFlag is also the canonical decomposition; with
+// kNextIsCompatibilityFlag the compatibility decomposition differs and is the next span.
+// Span 0 is empty.
+constexpr std::uint8_t kLengthMask = 0x{length_mask:02X};
+constexpr std::uint8_t kCanonicalFlag = 0x{canonical_flag:02X};
+constexpr std::uint8_t kNextIsCompatibilityFlag = 0x{next_flag:02X};
 
 {pool}
-{spans}
+{span_offsets}
+{span_lengths}
+// Each code point's span number.
 {decomposition_table}
 std::u32string_view spanText(std::uint32_t span) {{
-    return {{kDecompositionPool + ((span >> kLengthBits) & kOffsetMask),
-            static_cast<std::size_t>(span & ((1U << kLengthBits) - 1))}};
+    return {{kDecompositionPool + kSpanOffsets[span], static_cast<std::size_t>(kSpanLengths[span] & kLengthMask)}};
 }}
 
 // Hangul syllables decompose by arithmetic (the Unicode Standard, section 3.12). Their
@@ -473,7 +495,10 @@ char32_t simpleFold(char32_t c) {{
 }}
 
 int decimalValue(char32_t c) {{
-    return (record(c).flags & kDigitMask) - 1;
+    const std::uint8_t flags = record(c).flags;
+    if ((flags & kDigitFlag) == 0)
+        return -1;
+    return static_cast<int>((c - flags) & kZeroMask);
 }}
 
 bool isDefaultIgnorable(char32_t c) {{
@@ -487,8 +512,8 @@ Script script(char32_t c) {{
 std::u32string_view canonicalDecomposition(char32_t c) {{
     if (isHangulSyllable(c))
         return hangulJamo(c);
-    const std::uint32_t span = kDecompositionSpans[decompositionNumber(c)];
-    if ((span & kCanonicalFlag) == 0)
+    const std::uint32_t span = decompositionNumber(c);
+    if ((kSpanLengths[span] & kCanonicalFlag) == 0)
         return {{}};
     return spanText(span);
 }}
@@ -496,11 +521,10 @@ std::u32string_view canonicalDecomposition(char32_t c) {{
 std::u32string_view compatibilityDecomposition(char32_t c) {{
     if (isHangulSyllable(c))
         return hangulJamo(c);
-    const std::uint32_t number = decompositionNumber(c);
-    if (number == 0)
+    const std::uint32_t span = decompositionNumber(c);
+    if (span == 0)
         return {{}};
-    const std::uint32_t span = kDecompositionSpans[number];
-    return spanText((span & kNextIsCompatibilityFlag) != 0 ? kDecompositionSpans[number + 1] : span);
+    return spanText((kSpanLengths[span] & kNextIsCompatibilityFlag) != 0 ? span + 1 : span);
 }}
 
 }} // namespace tartivo::unicode
@@ -513,31 +537,29 @@ def hex_code(c):
 
 def source(db):
     numbers, records, folds = property_tables(db)
-    record_table = StagedTable(numbers, 0)
+    record_table = StagedTable(numbers)
     spans, pool, span_numbers = decomposition_spans(db)
-    decomposition_table = StagedTable(span_numbers, 0)
+    decomposition_table = StagedTable(span_numbers)
     self_check(db, {"record": record_table, "records": records, "folds": folds,
                     "decomposition": decomposition_table}, spans, pool)
 
-    record_type = element_type(numbers)[0]
-    span_type = element_type(span_numbers)[0]
     table_bytes = (record_table.bytes + decomposition_table.bytes + 5 * len(records)
-                   + 4 * len(folds) + 4 * len(pool) + 4 * len(spans))
+                   + 4 * len(folds) + 4 * len(pool) + 3 * len(spans))
     record_lines = []
-    for start in range(0, len(records), 5):
-        record_lines.append("    " + " ".join("{%d, %d, %d, %d, %d}," % r for r in records[start:start + 5]))
+    for start in range(0, len(records), 6):
+        record_lines.append("    " + " ".join("{%d, %d, %d, %d, %d}," % r for r in records[start:start + 6]))
     return SOURCE_TEMPLATE.format(
         version=db.version,
         table_bytes=f"{table_bytes:,}",
+        zero_mask=ZERO_MASK, digit_flag=DIGIT_FLAG, ignorable_flag=IGNORABLE_FLAG,
         records="\n".join(record_lines),
         folds=c_array("std::int32_t", "kFoldDeltas", folds, 12),
-        record_table=staged_source(record_table, "Record", record_type),
-        length_bits=LENGTH_BITS, length_last=LENGTH_BITS - 1,
-        offset_last=LENGTH_BITS + OFFSET_BITS - 1, offset_mask=(1 << OFFSET_BITS) - 1,
-        canonical_flag=CANONICAL_FLAG, next_flag=NEXT_IS_COMPAT_FLAG,
+        record_table=staged_source(record_table, "Record"),
+        length_mask=LENGTH_MASK, canonical_flag=CANONICAL_FLAG, next_flag=NEXT_IS_COMPAT_FLAG,
         pool=c_array("char32_t", "kDecompositionPool", pool, 12, hex_code),
-        spans=c_array("std::uint32_t", "kDecompositionSpans", spans, 8, lambda s: f"0x{s:06X}"),
-        decomposition_table=staged_source(decomposition_table, "Decomposition", span_type),
+        span_offsets=c_array("std::uint16_t", "kSpanOffsets", [o for o, _ in spans]),
+        span_lengths=c_array("std::uint8_t", "kSpanLengths", [f for _, f in spans], 20),
+        decomposition_table=staged_source(decomposition_table, "Decomposition"),
         hangul_kb=HANGUL_COUNT * 3 * 4 // 1024,
     ), table_bytes
 
