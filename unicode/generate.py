@@ -81,7 +81,7 @@ class Database:
                 self.script[c] = fields[1]
         self.canonical = {}
         self.compatibility = {}
-        for c in range(CODE_POINTS):
+        for c in list(self.mapping) + list(range(HANGUL_S, HANGUL_S + HANGUL_COUNT)):
             canonical = self._decompose(c, False)
             compatibility = self._decompose(c, True)
             if canonical != [c]:
@@ -192,14 +192,12 @@ class StagedTable:
         used = max(1, -(-limit >> sum(bits)))
         return [top[:used]] + stages[::-1]
 
-    def lookup(self, c):
-        if c >= self.limit:
-            return 0
-        at = self.stages[0][c >> sum(self.bits)]
-        for n, stage in enumerate(self.stages[1:]):
-            shift = sum(self.bits[:len(self.bits) - 1 - n])
-            at = stage[at + ((c >> shift) & ((1 << self.bits[len(self.bits) - 1 - n]) - 1))]
-        return at
+    def values(self):
+        """The value of every code point, read back out of the stages."""
+        level = self.stages[0]
+        for stage, bits in zip(self.stages[1:], reversed(self.bits)):
+            level = [stage[at + i] for at in level for i in range(1 << bits)]
+        return level[:CODE_POINTS] + [0] * (CODE_POINTS - len(level))
 
 
 def pack_blocks(level, bits):
@@ -300,23 +298,22 @@ def self_check(db, tables, spans, pool):
     """Every table gives back the database's value for every code point; and where this
     Python's unicodedata is of the same Unicode version, a sample agrees with it."""
     record_table, records, folds = tables["record"], tables["records"], tables["folds"]
-    span_table = tables["decomposition"]
     scripts = header_scripts()
-
-    def span_codes(number):
-        offset, length = spans[number]
-        return pool[offset:offset + (length & LENGTH_MASK)]
-
-    for c in range(CODE_POINTS):
-        category, ccc, script, flags, fold = records[record_table.lookup(c)]
+    for c, number in enumerate(record_table.values()):
+        category, ccc, script, flags, fold = records[number]
         digit = (c - flags) & ZERO_MASK if flags & DIGIT_FLAG else -1
         got = (category, ccc, scripts[script], bool(flags & IGNORABLE_FLAG), digit, c + folds[fold])
         want = (db.category[c], db.ccc[c], db.script[c], db.ignorable[c], db.digit[c], db.fold[c])
         if got != want:
             sys.exit(f"generate.py: self-check failed at U+{c:04X}: {got} != {want}")
+
+    def span_codes(number):
+        offset, length = spans[number]
+        return pool[offset:offset + (length & LENGTH_MASK)]
+
+    for c, number in enumerate(tables["decomposition"].values()):
         if HANGUL_S <= c < HANGUL_S + HANGUL_COUNT:
             continue
-        number = span_table.lookup(c)
         flags = spans[number][1]
         canonical = span_codes(number) if flags & CANONICAL_FLAG else []
         compat = span_codes(number + 1 if flags & NEXT_IS_COMPAT_FLAG else number)

@@ -1,7 +1,8 @@
 # Reruns unicode/generate.py into a scratch directory and compares its output with the
-# committed file. Skipped when Debian's unicode-data is not installed.
-if(NOT EXISTS ${UCD}/UnicodeData.txt)
-    message("UnicodeDataUpToDate skipped: ${UCD} has no UnicodeData.txt (install unicode-data)")
+# committed file. Skipped when Debian's unicode-data or python3 is not installed.
+if(NOT EXISTS ${UCD}/UnicodeData.txt OR NOT EXISTS /usr/bin/python3)
+    message("UnicodeDataUpToDate skipped: it needs ${UCD}/UnicodeData.txt (unicode-data) "
+            "and /usr/bin/python3")
     return()
 endif()
 file(REMOVE_RECURSE ${SCRATCH})
