@@ -16,8 +16,8 @@ std::vector<char32_t> mixedText() {
         char32_t first;
         char32_t count;
         int weight;
-    } ranges[] = {{0x20, 0x5F, 6}, {0x600, 0x100, 6}, {0xC0, 0x40, 1},
-                  {0xFB50, 0x2B0, 1}, {0xFE70, 0x8C, 1}, {0x4E00, 0x5200, 1}, {0x1F300, 0x300, 1}};
+    } ranges[] = {{0x20, 0x5F, 6},   {0x600, 0x100, 6},   {0xC0, 0x40, 1},    {0xFB50, 0x2B0, 1},
+                  {0xFE70, 0x8C, 1}, {0x4E00, 0x5200, 1}, {0x1F300, 0x300, 1}};
     std::vector<char32_t> text;
     std::uint32_t state = 1786;
     while (text.size() < 1 << 16)
@@ -35,8 +35,7 @@ void reportPerCharacter(benchmark::State& state, std::size_t characters) {
                                                         benchmark::Counter::kInvert);
 }
 
-template <typename Lookup>
-void lookUpEach(benchmark::State& state, Lookup lookup) {
+template <typename Lookup> void lookUpEach(benchmark::State& state, Lookup lookup) {
     const std::vector<char32_t> text = mixedText();
     for (auto _ : state)
         for (char32_t c : text)

@@ -7,9 +7,11 @@ DIR defaults to /usr/share/unicode (Debian's unicode-data), FILE to CharacterDat
 beside this script. The output is committed; rerun this after a change here or a new
 Unicode version (the test UnicodeDataUpToDate compares the two).
 
-Each property becomes a multi-stage table (as utf8proc does): the code point's high bits
-pick a block of the middle stage, which picks a block of the leaves; identical blocks are
-stored once. The stage sizes are chosen for the smallest total.
+The properties become multi-stage tables (as utf8proc's are): the code point's high bits
+pick a block of the second stage, its next bits an entry there that picks a block of the
+third, and so on down to the values; identical blocks are stored once. The number of
+stages (three or four) and their block sizes are chosen for the smallest total. Hangul
+syllables decompose by arithmetic at run time.
 """
 
 import argparse
@@ -212,19 +214,29 @@ def pack_blocks(level, bits):
         block = level[start:start + width]
         offset = offsets.get(block)
         if offset is None:
-            offset = stored.find(block)
-            if offset < 0:
-                overlap = next((n for n in range(width - 1, 0, -1) if stored.endswith(block[:n])), 0)
-                offset = len(stored) - overlap
-                stored += block[overlap:]
+            stored, offset = placed(stored, block)
             offsets[block] = offset
         out.append(chr(offset))
     return [ord(ch) for ch in stored], "".join(out)
 
 
+def placed(stored, piece):
+    """`stored` with `piece` in it, and where: a copy already there, or else appended where
+    it can overlap the end."""
+    found = stored.find(piece)
+    if found >= 0:
+        return stored, found
+    overlap = next((n for n in range(min(len(piece), len(stored)) - 1, 0, -1)
+                    if stored.endswith(piece[:n])), 0)
+    return stored + piece[overlap:], len(stored) - overlap
+
+
 def element_type(values):
+    """The C++ type of an array of `values`, and its size."""
     top = max(values, default=0)
-    return ("std::uint8_t", 1) if top < 0x100 else ("std::uint16_t", 2) if top < 0x10000 else ("std::uint32_t", 4)
+    if top < 0x100:
+        return "std::uint8_t", 1
+    return ("std::uint16_t", 2) if top < 0x10000 else ("std::uint32_t", 4)
 
 
 def pool_strings(strings):
@@ -233,12 +245,7 @@ def pool_strings(strings):
     pool = ""
     offsets = {}
     for s in sorted(set(strings), key=lambda s: (-len(s), s)):
-        found = pool.find(s)
-        if found < 0:
-            overlap = next((n for n in range(min(len(s), len(pool)) - 1, 0, -1) if pool.endswith(s[:n])), 0)
-            found = len(pool) - overlap
-            pool += s[overlap:]
-        offsets[s] = found
+        pool, offsets[s] = placed(pool, s)
     return [ord(ch) for ch in pool], offsets
 
 
@@ -289,7 +296,8 @@ def decomposition_spans(db):
             elif canonical == compatibility:
                 spans.append(span(canonical, CANONICAL_FLAG))
             else:
-                spans += [span(canonical, CANONICAL_FLAG | NEXT_IS_COMPAT_FLAG), span(compatibility)]
+                spans.append(span(canonical, CANONICAL_FLAG | NEXT_IS_COMPAT_FLAG))
+                spans.append(span(compatibility))
         index[c] = numbers[key]
     return spans, pool, index
 
@@ -325,7 +333,8 @@ def self_check(db, tables, spans, pool):
         print(f"generate.py: Python's unicodedata is Unicode {unicodedata.unidata_version}, "
               f"the files {db.version}: cross-check against it skipped", file=sys.stderr)
         return
-    for c in list(range(0, CODE_POINTS, 2741)) + list(range(0x0600, 0x0700)) + list(range(0xFB50, 0xFB50 + 40)):
+    sample = [*range(0, CODE_POINTS, 2741), *range(0x0600, 0x0700), *range(0xFB50, 0xFB78)]
+    for c in sample:
         ch = chr(c)
         if 0xD800 <= c < 0xE000:
             continue
@@ -345,8 +354,9 @@ def property_tables(db):
     if set(scripts) != db.script_names | {"Unknown"}:
         missing = sorted(db.script_names - set(scripts))
         extra = sorted(set(scripts) - db.script_names - {"Unknown"})
-        sys.exit(f"generate.py: enum Script in CharacterData.h does not match Scripts.txt "
-                 f"(missing: {', '.join(missing) or 'none'}; not in the file: {', '.join(extra) or 'none'})")
+        sys.exit("generate.py: enum Script in CharacterData.h does not match Scripts.txt "
+                 f"(missing: {', '.join(missing) or 'none'}; "
+                 f"not in the file: {', '.join(extra) or 'none'})")
     script_number = {name: i for i, name in enumerate(scripts)}
     folds = {0: 0}
     records = {(CATEGORIES.index("Cn"), 0, script_number["Unknown"], 0, 0): 0}
@@ -361,11 +371,18 @@ def property_tables(db):
     return numbers, list(records), list(folds)
 
 
-def c_array(element, name, values, per_line=16, fmt=str):
-    lines = []
-    for start in range(0, len(values), per_line):
-        lines.append("    " + ", ".join(fmt(v) for v in values[start:start + per_line]) + ",")
-    return f"constexpr {element} {name}[] = {{\n" + "\n".join(lines) + "\n};\n"
+def wrapped(items):
+    """Items of an initialiser, as many to a line as fit in 100 columns."""
+    lines = ["   "]
+    for item in items:
+        if len(lines[-1]) + 1 + len(item) > 100:
+            lines.append("   ")
+        lines[-1] += " " + item
+    return "\n".join(lines)
+
+
+def c_array(element, name, values, fmt=str):
+    return f"constexpr {element} {name}[] = {{\n" + wrapped(fmt(v) + "," for v in values) + "\n};\n"
 
 
 def staged_source(table, name):
@@ -434,7 +451,8 @@ constexpr std::uint8_t kNextIsCompatibilityFlag = 0x{next_flag:02X};
 // Each code point's span number.
 {decomposition_table}
 std::u32string_view spanText(std::uint32_t span) {{
-    return {{kDecompositionPool + kSpanOffsets[span], static_cast<std::size_t>(kSpanLengths[span] & kLengthMask)}};
+    return {{kDecompositionPool + kSpanOffsets[span],
+            static_cast<std::size_t>(kSpanLengths[span] & kLengthMask)}};
 }}
 
 // Hangul syllables decompose by arithmetic (the Unicode Standard, section 3.12). Their
@@ -542,20 +560,17 @@ def source(db):
 
     table_bytes = (record_table.bytes + decomposition_table.bytes + 5 * len(records)
                    + 4 * len(folds) + 4 * len(pool) + 3 * len(spans))
-    record_lines = []
-    for start in range(0, len(records), 6):
-        record_lines.append("    " + " ".join("{%d, %d, %d, %d, %d}," % r for r in records[start:start + 6]))
     return SOURCE_TEMPLATE.format(
         version=db.version,
         table_bytes=f"{table_bytes:,}",
         zero_mask=ZERO_MASK, digit_flag=DIGIT_FLAG, ignorable_flag=IGNORABLE_FLAG,
-        records="\n".join(record_lines),
-        folds=c_array("std::int32_t", "kFoldDeltas", folds, 12),
+        records=wrapped("{%d, %d, %d, %d, %d}," % r for r in records),
+        folds=c_array("std::int32_t", "kFoldDeltas", folds),
         record_table=staged_source(record_table, "Record"),
         length_mask=LENGTH_MASK, canonical_flag=CANONICAL_FLAG, next_flag=NEXT_IS_COMPAT_FLAG,
-        pool=c_array("char32_t", "kDecompositionPool", pool, 12, hex_code),
+        pool=c_array("char32_t", "kDecompositionPool", pool, hex_code),
         span_offsets=c_array("std::uint16_t", "kSpanOffsets", [o for o, _ in spans]),
-        span_lengths=c_array("std::uint8_t", "kSpanLengths", [f for _, f in spans], 20),
+        span_lengths=c_array("std::uint8_t", "kSpanLengths", [f for _, f in spans]),
         decomposition_table=staged_source(decomposition_table, "Decomposition"),
         hangul_kb=HANGUL_COUNT * 3 * 4 // 1024,
     ), table_bytes

@@ -29,44 +29,45 @@ const std::vector<char32_t> kSurrogates = {0xD800, 0xDBFF, 0xDC00, 0xDFFF};
 const std::vector<char32_t> kBeyondUnicode = {0x110000, 0x1FFFFF, 0x7FFFFFFF, 0xFFFFFFFF};
 
 TEST(CharacterDataTest, CategoryOfEachKind) {
+    using C = Category;
     const struct {
         char32_t c;
         Category category;
     } cases[] = {
-        {U'A', Category::Lu}, {U'z', Category::Ll}, {0x00E9, Category::Ll}, {0x01C5, Category::Lt},
-        {0x02B0, Category::Lm}, {0x0640, Category::Lm},  // Arabic tatweel
-        {0x0627, Category::Lo}, {0x06A9, Category::Lo}, {0x06BE, Category::Lo}, {0x06D2, Category::Lo},
-        {0x4E00, Category::Lo}, {0x20000, Category::Lo}, {0xAC00, Category::Lo},
-        {0x064E, Category::Mn}, {0x0651, Category::Mn}, {0x0670, Category::Mn}, {0x0301, Category::Mn},
-        {0x0903, Category::Mc}, {0x20DD, Category::Me},
-        {U'0', Category::Nd}, {U'9', Category::Nd}, {0x0660, Category::Nd}, {0x06F4, Category::Nd},
-        {0x0966, Category::Nd}, {0x1D7CE, Category::Nd},
-        {0x2160, Category::Nl}, {0x00B2, Category::No}, {0x00BD, Category::No},
-        {U'_', Category::Pc}, {U'-', Category::Pd}, {U'(', Category::Ps}, {U')', Category::Pe},
-        {0x00AB, Category::Pi}, {0x00BB, Category::Pf}, {U'.', Category::Po}, {U'?', Category::Po},
-        {0x060C, Category::Po}, {0x061F, Category::Po}, {0x06D4, Category::Po}, {0x066A, Category::Po},
-        {U'+', Category::Sm}, {U'$', Category::Sc}, {U'^', Category::Sk}, {0x00A9, Category::So},
-        {U' ', Category::Zs}, {0x00A0, Category::Zs}, {0x3000, Category::Zs},
-        {0x2028, Category::Zl}, {0x2029, Category::Zp},
-        {0x0000, Category::Cc}, {U'\t', Category::Cc}, {U'\r', Category::Cc}, {0x009F, Category::Cc},
-        {0x200C, Category::Cf}, {0x200B, Category::Cf}, {0xFEFF, Category::Cf}, {0x0600, Category::Cf},
-        {0xE000, Category::Co}, {0xF8FF, Category::Co}, {0x10FFFD, Category::Co},
+        {U'A', C::Lu}, {U'z', C::Ll}, {0x00E9, C::Ll}, {0x01C5, C::Lt},
+        {0x02B0, C::Lm}, {0x0640, C::Lm},  // Arabic tatweel
+        {0x0627, C::Lo}, {0x06A9, C::Lo}, {0x06BE, C::Lo}, {0x06D2, C::Lo},
+        {0x4E00, C::Lo}, {0x20000, C::Lo}, {0xAC00, C::Lo},
+        {0x064E, C::Mn}, {0x0651, C::Mn}, {0x0670, C::Mn}, {0x0301, C::Mn},
+        {0x0903, C::Mc}, {0x20DD, C::Me},
+        {U'0', C::Nd}, {U'9', C::Nd}, {0x0660, C::Nd}, {0x06F4, C::Nd},
+        {0x0966, C::Nd}, {0x1D7CE, C::Nd},
+        {0x2160, C::Nl}, {0x00B2, C::No}, {0x00BD, C::No},
+        {U'_', C::Pc}, {U'-', C::Pd}, {U'(', C::Ps}, {U')', C::Pe},
+        {0x00AB, C::Pi}, {0x00BB, C::Pf}, {U'.', C::Po}, {U'?', C::Po},
+        {0x060C, C::Po}, {0x061F, C::Po}, {0x06D4, C::Po}, {0x066A, C::Po},
+        {U'+', C::Sm}, {U'$', C::Sc}, {U'^', C::Sk}, {0x00A9, C::So},
+        {U' ', C::Zs}, {0x00A0, C::Zs}, {0x3000, C::Zs},
+        {0x2028, C::Zl}, {0x2029, C::Zp},
+        {0x0000, C::Cc}, {U'\t', C::Cc}, {U'\r', C::Cc}, {0x009F, C::Cc},
+        {0x200C, C::Cf}, {0x200B, C::Cf}, {0xFEFF, C::Cf}, {0x0600, C::Cf},
+        {0xE000, C::Co}, {0xF8FF, C::Co}, {0x10FFFD, C::Co},
         // Arabic presentation forms A and B
-        {0xFB50, Category::Lo}, {0xFB8E, Category::Lo}, {0xFDF2, Category::Lo}, {0xFDFA, Category::Lo},
-        {0xFDFC, Category::Sc}, {0xFE70, Category::Lo}, {0xFEEC, Category::Lo}, {0xFEFB, Category::Lo},
-        {0xFEFC, Category::Lo},
+        {0xFB50, C::Lo}, {0xFB8E, C::Lo}, {0xFDF2, C::Lo}, {0xFDFA, C::Lo},
+        {0xFDFC, C::Sc}, {0xFE70, C::Lo}, {0xFEEC, C::Lo}, {0xFEFB, C::Lo},
+        {0xFEFC, C::Lo},
         // emoji beyond the Basic Multilingual Plane
-        {0x1F600, Category::So}, {0x1F3FB, Category::Sk},
+        {0x1F600, C::So}, {0x1F3FB, C::Sk},
         // unassigned, noncharacters included
-        {0x0378, Category::Cn}, {0xFE75, Category::Cn}, {0xFDD0, Category::Cn}, {0xFFFF, Category::Cn},
-        {0x2FFFF, Category::Cn}, {0xE0000, Category::Cn}, {0x10FFFF, Category::Cn},
+        {0x0378, C::Cn}, {0xFE75, C::Cn}, {0xFDD0, C::Cn}, {0xFFFF, C::Cn},
+        {0x2FFFF, C::Cn}, {0xE0000, C::Cn}, {0x10FFFF, C::Cn},
     };
     for (const auto& row : cases)
         EXPECT_EQ(category(row.c), row.category) << hex(row.c);
     for (char32_t c : kSurrogates)
-        EXPECT_EQ(category(c), Category::Cs) << hex(c);
+        EXPECT_EQ(category(c), C::Cs) << hex(c);
     for (char32_t c : kBeyondUnicode)
-        EXPECT_EQ(category(c), Category::Cn) << hex(c);
+        EXPECT_EQ(category(c), C::Cn) << hex(c);
 }
 
 TEST(CharacterDataTest, CombiningClass) {
@@ -111,8 +112,10 @@ TEST(CharacterDataTest, DecimalValue) {
     } zeros[] = {{U'0'}, {0x0660}, {0x06F0}, {0x0966}, {0xFF10}, {0x1D7CE}, {0x1D7F6}};
     for (const auto& row : zeros)
         for (int value = 0; value < 10; ++value)
-            EXPECT_EQ(decimalValue(row.first + static_cast<char32_t>(value)), value) << hex(row.first);
-    const char32_t notDigits[] = {U'/', U':', U'A', 0x00B2, 0x00BD, 0x2160, 0x0627, 0x065F, 0x066A, 0x06FA};
+            EXPECT_EQ(decimalValue(row.first + static_cast<char32_t>(value)), value)
+                << hex(row.first);
+    const char32_t notDigits[] = {U'/',   U':',   U'A',   0x00B2, 0x00BD,
+                                  0x2160, 0x0627, 0x065F, 0x066A, 0x06FA};
     for (char32_t c : notDigits)
         EXPECT_EQ(decimalValue(c), -1) << hex(c);
     for (const auto& list : {kSurrogates, kBeyondUnicode})
@@ -196,30 +199,31 @@ TEST(CharacterDataTest, DefaultIgnorable) {
 }
 
 TEST(CharacterDataTest, Script) {
+    using S = Script;
     const struct {
         char32_t c;
         Script script;
     } cases[] = {
-        {U'A', Script::Latin}, {0x00E9, Script::Latin}, {0xFB01, Script::Latin}, {0xFF21, Script::Latin},
-        {0x0627, Script::Arabic}, {0x06A9, Script::Arabic}, {0x0660, Script::Arabic},
-        {0x06F0, Script::Arabic}, {0xFB50, Script::Arabic}, {0xFEFB, Script::Arabic},
-        {0xFDFA, Script::Arabic},
-        {0x4E00, Script::Han}, {0x3400, Script::Han}, {0x20000, Script::Han}, {0x2A6DF, Script::Han},
-        {0x30000, Script::Han},
-        {U'0', Script::Common}, {U'9', Script::Common}, {U',', Script::Common}, {U'?', Script::Common},
-        {U' ', Script::Common}, {0x060C, Script::Common}, {0x061F, Script::Common},
-        {0x0640, Script::Common}, {0x1F600, Script::Common},
-        {0x064B, Script::Inherited}, {0x0651, Script::Inherited}, {0x0301, Script::Inherited},
-        {0x200C, Script::Inherited},
-        {0x0915, Script::Devanagari}, {0xAC00, Script::Hangul}, {0x0391, Script::Greek},
-        {0x0410, Script::Cyrillic}, {0x1E900, Script::Adlam}, {0x05D0, Script::Hebrew},
-        {0x0378, Script::Unknown}, {0xE000, Script::Unknown},
+        {U'A', S::Latin}, {0x00E9, S::Latin}, {0xFB01, S::Latin}, {0xFF21, S::Latin},
+        {0x0627, S::Arabic}, {0x06A9, S::Arabic}, {0x0660, S::Arabic},
+        {0x06F0, S::Arabic}, {0xFB50, S::Arabic}, {0xFEFB, S::Arabic},
+        {0xFDFA, S::Arabic},
+        {0x4E00, S::Han}, {0x3400, S::Han}, {0x20000, S::Han}, {0x2A6DF, S::Han},
+        {0x30000, S::Han},
+        {U'0', S::Common}, {U'9', S::Common}, {U',', S::Common}, {U'?', S::Common},
+        {U' ', S::Common}, {0x060C, S::Common}, {0x061F, S::Common},
+        {0x0640, S::Common}, {0x1F600, S::Common},
+        {0x064B, S::Inherited}, {0x0651, S::Inherited}, {0x0301, S::Inherited},
+        {0x200C, S::Inherited},
+        {0x0915, S::Devanagari}, {0xAC00, S::Hangul}, {0x0391, S::Greek},
+        {0x0410, S::Cyrillic}, {0x1E900, S::Adlam}, {0x05D0, S::Hebrew},
+        {0x0378, S::Unknown}, {0xE000, S::Unknown},
     };
     for (const auto& row : cases)
         EXPECT_EQ(script(row.c), row.script) << hex(row.c);
     for (const auto& list : {kSurrogates, kBeyondUnicode})
         for (char32_t c : list)
-            EXPECT_EQ(script(c), Script::Unknown) << hex(c);
+            EXPECT_EQ(script(c), S::Unknown) << hex(c);
 }
 
 } // namespace
