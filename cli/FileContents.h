@@ -1,31 +1,27 @@
 #pragma once
 
-#include <cstddef>
+#include "cli/FileDescriptorIO.h"
+
 #include <string>
 #include <string_view>
 
 namespace tartivo::cli {
 
-// The whole contents of one input: a regular file is mapped into memory (no copy, read
-// ahead in one go), anything else (standard input, a pipe) is read into a buffer.
+// The whole contents of one input, read into memory of its own. Files are read, not
+// mapped: a mapped file that shrinks kills the reader with SIGBUS, and one rewritten in
+// place changes under the sort between its passes, while a copy stays as it was read
+// (reading costs no more than mapping, measured on a million lines).
 class FileContents {
 public:
-    FileContents() = default;
-    ~FileContents();
-    FileContents(const FileContents&) = delete;
-    FileContents& operator=(const FileContents&) = delete;
-
     // Reads the named file, or standard input for "-", replacing what was held.
-    // Returns 0, or the errno of the failed open, map or read.
+    // Returns 0, or the errno of the failed open or read.
     int load(const std::string& name);
     void release();
 
-    std::string_view bytes() const;
+    std::string_view bytes() const { return {buffer.data(), buffer.size()}; }
 
 private:
-    void* mapping = nullptr;
-    std::size_t mappedSize = 0;
-    std::string buffer;
+    ReadBuffer buffer;
 };
 
 } // namespace tartivo::cli

@@ -12,7 +12,7 @@ constexpr std::size_t minimumChunk = 64 * 1024;
 
 } // namespace
 
-int readAll(int fd, std::string& out) {
+int readAll(int fd, ReadBuffer& out) {
     out.clear();
     // A regular file is read into a buffer of its size in one go; one more byte tells
     // whether it grew meanwhile.

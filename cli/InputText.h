@@ -10,7 +10,7 @@
 namespace tartivo::cli {
 
 // All inputs, one after the other, as one text. When every input is UTF-8 (the usual
-// case) the text is their bytes as they are, a single file's straight from its mapping;
+// case) the text is their bytes as they are, a single file's straight as it was read;
 // otherwise all of it is converted to UTF-16. Each input's last line ends there even
 // without a final LF.
 class InputText {

@@ -21,6 +21,14 @@ public:
     static constexpr int32_t slotCount = 0x6FA - 0x600 + 1;
 
     CollationTable();
+    // Copies and moves never point into another table: a walk over the source's own word
+    // goes on over the copy's, and one over a caller's text is dropped (that text may not
+    // outlive the copy). A moved-from table is left with no walk.
+    CollationTable(const CollationTable& other);
+    CollationTable(CollationTable&& other) noexcept;
+    CollationTable& operator=(const CollationTable& other);
+    CollationTable& operator=(CollationTable&& other) noexcept;
+    ~CollationTable() = default;
 
     // Loading (table file format: see docs/collation.md).
     bool load(std::string fileName);
@@ -46,6 +54,8 @@ public:
     int32_t compareWords(std::u16string first, std::u16string second, int32_t levels);
 
 private:
+    template <typename Source> void assignFrom(Source&& other);
+
     // What a unit's own element puts into a key, kept per slot so that the key builder
     // takes most units with one look: a byte per level and whether each is written (a
     // weight of 0 writes nothing, one of 256 writes the byte 0).

@@ -2,7 +2,9 @@
 
 #include "collation/CollationTable.h"
 #include "io/Utf8Decoding.h"
+#include "sorting/LineEnds.h"
 #include "sorting/SortRecord.h"
+#include "sorting/SortTuning.h"
 #include "sorting/prefixRadixSort.h"
 #include "sorting/runBoth.h"
 
@@ -13,21 +15,16 @@
 #include <span>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace tartivo {
 
 namespace {
 
 using order_detail::Entries;
 using order_detail::Entry;
-
-// Below this many units of text a second thread costs more than it saves.
-constexpr std::size_t parallelThreshold = std::size_t{1} << 18;
-
-template <typename Unit> using Text = std::basic_string_view<Unit>;
+using sort_detail::countLineEnds;
+using sort_detail::findLineEnd;
+using sort_detail::SortTuning;
+using sort_detail::Text;
 
 // Key bytes from..from + 7 as a big-endian number, zero past the key's end.
 uint64_t keyPrefix(std::string_view key, std::size_t from = 0) {
@@ -40,44 +37,6 @@ uint64_t keyPrefix(std::string_view key, std::size_t from = 0) {
     for (std::size_t i = from; i < key.size(); ++i)
         prefix |= uint64_t{static_cast<unsigned char>(key[i])} << (56 - 8 * (i - from));
     return prefix;
-}
-
-template <typename Unit> std::size_t findLineEnd(Text<Unit> text, std::size_t from) {
-    if constexpr (sizeof(Unit) == 1) {
-        const void* end = std::memchr(text.data() + from, '\n', text.size() - from);
-        return end == nullptr
-                   ? text.size()
-                   : static_cast<std::size_t>(static_cast<const Unit*>(end) - text.data());
-    } else {
-        return std::min(text.find(Unit('\n'), from), text.size());
-    }
-}
-
-template <typename Unit> std::size_t countLineEnds(Text<Unit> text) {
-    std::size_t count = 0;
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    // Sixteen bytes at a time, each match adding one to its byte's tally; the tallies are
-    // summed before any can pass 255. A million lines are counted in well under a
-    // millisecond.
-    if constexpr (sizeof(Unit) == 1) {
-        const __m128i lineFeeds = _mm_set1_epi8('\n');
-        while (i + 16 <= text.size()) {
-            __m128i tallies = _mm_setzero_si128();
-            for (int round = 0; round < 255 && i + 16 <= text.size(); ++round, i += 16) {
-                const __m128i block =
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-                tallies = _mm_sub_epi8(tallies, _mm_cmpeq_epi8(block, lineFeeds));
-            }
-            const __m128i sums = _mm_sad_epu8(tallies, _mm_setzero_si128());
-            count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-                     static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
-        }
-    }
-#endif
-    for (; i < text.size(); ++i)
-        count += text[i] == Unit('\n') ? 1U : 0U;
-    return count;
 }
 
 // Orders each run of words whose first eight key bytes are equal by their whole keys. Most
@@ -215,16 +174,23 @@ private:
 
 template <typename Unit, typename Offset> class WordSorter {
 public:
-    WordSorter(Text<Unit> text, int32_t levels) : text(text), levels(levels) {}
+    WordSorter(Text<Unit> text, int32_t levels, const SortTuning& tuning)
+        : text(text), levels(levels), tuning(tuning) {}
 
     // Whether the UTF-8 text that run() sorted was valid, without NUL characters.
     bool textWellFormed() const { return wellFormed; }
 
+    // The words are counted in one pass and keyed into records of that count in another.
+    // Text that changes between the two (a caller's memory shared with a writer) must not
+    // break the second: it keys no more words than were counted, and fewer close up.
     WordOrder run(CollationTable& table) {
-        if (text.size() < parallelThreshold) {
+        if (text.size() < tuning.parallelThreshold) {
             const std::size_t count = wordsIn(0, text.size());
             entries.resize(count);
-            wellFormed = keyWords(table, 0, text.size(), entries.data(), count, 0).wellFormed;
+            passesCounted();
+            const KeyedPart keyed = keyWords(table, 0, text.size(), entries.data(), count, 0);
+            wellFormed = keyed.wellFormed;
+            entries.resize(keyed.kept);
             sortPart(entries, table);
             return WordOrder(std::move(entries));
         }
@@ -239,6 +205,7 @@ public:
         runBoth([&] { firstCount = wordsIn(0, cut); },
                 [&] { secondCount = wordsIn(cut, text.size()); });
         entries.resize(firstCount + secondCount);
+        passesCounted();
         const uint64_t pivot = samplePivot(table);
         CollationTable copy = table;
         KeyedPart first;
@@ -249,11 +216,15 @@ public:
                                       secondCount, pivot);
                 });
         wellFormed = first.wellFormed && second.wellFormed;
-        // [first's low | first's high | second's low | second's high]: the middle two swap.
         const auto at = [this](std::size_t index) {
             return entries.begin() + static_cast<std::ptrdiff_t>(index);
         };
-        std::rotate(at(first.below), at(firstCount), at(firstCount + second.below));
+        // Fewer words than counted leave a gap after the first part's: the second closes it.
+        if (first.kept < firstCount)
+            std::move(at(firstCount), at(firstCount + second.kept), at(first.kept));
+        entries.resize(first.kept + second.kept);
+        // [first's low | first's high | second's low | second's high]: the middle two swap.
+        std::rotate(at(first.below), at(first.kept), at(first.kept + second.below));
         const std::span<Entry<Offset>> all(entries);
         const std::size_t below = first.below + second.below;
         runBoth([&] { sortPart(all.first(below), table); },
@@ -271,21 +242,28 @@ private:
         return ends + (unended ? 1 : 0);
     }
 
+    void passesCounted() const {
+        if (tuning.betweenPasses)
+            tuning.betweenPasses();
+    }
+
     struct KeyedPart {
-        std::size_t below = 0; // words whose prefix is below the pivot
+        std::size_t below = 0; // words whose prefix is below the pivot, at the front
+        std::size_t kept = 0;  // words keyed: the low ones, then the high ones
         bool wellFormed = true;
     };
 
-    // The `count` words of text[begin, end), keyed into out[0, count): those whose prefix
-    // is below the pivot from the front, the others from the back. `end` is the text's end
-    // or just past an LF, so no word runs past it.
+    // The words of text[begin, end), at most `count` of them, keyed into out[0, count):
+    // those whose prefix is below the pivot from the front, the others from the back, the
+    // back ones then moved up to the front ones. `end` is the text's end or just past an
+    // LF, so no word runs past it unless the text changed since it was counted.
     KeyedPart keyWords(CollationTable& table, std::size_t begin, std::size_t end,
                        Entry<Offset>* out, std::size_t count, uint64_t pivot) const {
         std::u16string buffer;
         KeyedPart keyed;
         Entry<Offset>* low = out;
         Entry<Offset>* high = out + count;
-        for (std::size_t start = begin; start < end;) {
+        for (std::size_t start = begin; start < end && low != high;) {
             std::size_t stop = 0;
             const std::u16string_view units = lineUnits(start, buffer, stop, keyed.wellFormed);
             const Entry<Offset> entry{table.sortKeyPrefix(units, levels),
@@ -298,6 +276,11 @@ private:
             start = stop + 1;
         }
         keyed.below = static_cast<std::size_t>(low - out);
+        if (low != high)
+            low = std::move(high, out + count, low);
+        else
+            low = out + count;
+        keyed.kept = static_cast<std::size_t>(low - out);
         return keyed;
     }
 
@@ -347,13 +330,15 @@ private:
 
     Text<Unit> text;
     int32_t levels;
+    const SortTuning& tuning;
     Entries<Offset> entries;
     bool wellFormed = true;
 };
 
 template <typename Unit, typename Offset>
-WordOrder sortWith(Text<Unit> text, CollationTable& table, int32_t levels, bool* wellFormed) {
-    WordSorter<Unit, Offset> sorter(text, levels);
+WordOrder sortWith(Text<Unit> text, CollationTable& table, int32_t levels,
+                   const SortTuning& tuning, bool* wellFormed) {
+    WordSorter<Unit, Offset> sorter(text, levels, tuning);
     WordOrder order = sorter.run(table);
     if (wellFormed != nullptr)
         *wellFormed = sorter.textWellFormed();
@@ -361,25 +346,44 @@ WordOrder sortWith(Text<Unit> text, CollationTable& table, int32_t levels, bool*
 }
 
 template <typename Unit>
-WordOrder sortText(Text<Unit> text, CollationTable& table, int32_t levels, bool* wellFormed) {
+WordOrder sortText(Text<Unit> text, CollationTable& table, int32_t levels,
+                   const SortTuning& tuning, bool* wellFormed) {
     if (wellFormed != nullptr)
         *wellFormed = true;
     if (text.empty())
         return {};
-    if (text.size() <= std::numeric_limits<uint32_t>::max())
-        return sortWith<Unit, uint32_t>(text, table, levels, wellFormed);
-    return sortWith<Unit, uint64_t>(text, table, levels, wellFormed);
+    const std::size_t narrowLimit =
+        std::min<std::size_t>(tuning.narrowLimit, std::numeric_limits<uint32_t>::max());
+    if (text.size() <= narrowLimit)
+        return sortWith<Unit, uint32_t>(text, table, levels, tuning, wellFormed);
+    return sortWith<Unit, uint64_t>(text, table, levels, tuning, wellFormed);
 }
+
+const SortTuning defaultTuning;
 
 } // namespace
 
+namespace sort_detail {
+
+WordOrder sortWordsTuned(std::u16string_view text, CollationTable& table, int32_t levels,
+                         const SortTuning& tuning) {
+    return sortText(text, table, levels, tuning, nullptr);
+}
+
+WordOrder sortWordsTuned(std::string_view utf8Text, CollationTable& table, int32_t levels,
+                         const SortTuning& tuning, bool* wellFormed) {
+    return sortText(utf8Text, table, levels, tuning, wellFormed);
+}
+
+} // namespace sort_detail
+
 WordOrder sortWords(std::u16string_view text, CollationTable& table, int32_t levels) {
-    return sortText(text, table, levels, nullptr);
+    return sortText(text, table, levels, defaultTuning, nullptr);
 }
 
 WordOrder sortWords(std::string_view utf8Text, CollationTable& table, int32_t levels,
                     bool* wellFormed) {
-    return sortText(utf8Text, table, levels, wellFormed);
+    return sortText(utf8Text, table, levels, defaultTuning, wellFormed);
 }
 
 std::vector<WordSpan> sortWordSpans(std::u16string_view text, CollationTable& table,

@@ -3,6 +3,7 @@
 // input order it is computed.
 #include "GeneratedTable.h"
 #include "ScratchFolder.h"
+#include "Utf8Encoding.h"
 
 #include "collation/CollationTable.h"
 #include "sorting/SortRecord.h"
@@ -116,32 +117,6 @@ TEST_P(SortProperties, LongListsKeepTheSameProperties) {
     for (const WordSpan& span : sortWordSpans(text, table))
         fromSpans.push_back(text.substr(span.offset, span.length));
     ASSERT_EQ(fromSpans, sorted);
-}
-
-// UTF-8 of text without lone surrogates.
-std::string toUtf8(std::u16string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size())
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
 }
 
 // The same words as UTF-8 come out in the same order, short lists and long ones alike.

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "sorting/WordOrder.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string_view>
+
+namespace tartivo {
+
+class CollationTable;
+
+namespace sort_detail {
+
+// The sort's inner settings, fixed for the public entry points and set by tests to reach
+// paths that real inputs reach only when huge.
+struct SortTuning {
+    // Texts of more units use 64-bit positions (capped at what 32 bits can hold).
+    std::size_t narrowLimit = std::numeric_limits<uint32_t>::max();
+    // Below this many units of text a second thread costs more than it saves.
+    std::size_t parallelThreshold = std::size_t{1} << 18;
+    // Called once the words are counted and before they are keyed.
+    std::function<void()> betweenPasses;
+};
+
+WordOrder sortWordsTuned(std::u16string_view text, CollationTable& table, int32_t levels,
+                         const SortTuning& tuning);
+WordOrder sortWordsTuned(std::string_view utf8Text, CollationTable& table, int32_t levels,
+                         const SortTuning& tuning, bool* wellFormed = nullptr);
+
+} // namespace sort_detail
+} // namespace tartivo

@@ -1,0 +1,209 @@
+// The sort against an order computed without the key builder under test: a deliberately
+// plain key builder written from the rules in docs/collation.md, over the shipped table
+// read line by line here. Random words from every unit the table knows (and some it does
+// not), on every path of the sort: one thread and two, 32-bit and 64-bit positions,
+// UTF-16 and UTF-8.
+#include "collation/CollationTable.h"
+#include "sorting/SortTuning.h"
+#include "sorting/sortWordList.h"
+#include "tests/data/ShippedFiles.h"
+#include "Utf8Encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace tartivo {
+namespace {
+
+using Weights = std::array<int, 3>;
+
+// The table as its lines say: a unit's own weights, a pair's weights, and the units that
+// are the second of some pair.
+struct ReferenceTable {
+    std::map<char16_t, Weights> own;
+    std::map<std::pair<char16_t, char16_t>, Weights> pairs;
+    std::set<char16_t> seconds;
+};
+
+ReferenceTable readReferenceTable(const std::string& bytes) {
+    ReferenceTable table;
+    std::size_t start = bytes.find('\n') + 1; // past the header
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find('\n', start);
+        const std::string line = bytes.substr(start, end - start);
+        start = end + 1;
+        // [XXXX][AAAA,BBBB,CCCC] or [XXXX,YYYY][AAAA,BBBB,CCCC]
+        const bool pair = line[5] == ',';
+        const std::size_t weightsAt = pair ? 12 : 7;
+        const auto hex = [&](std::size_t at) { return std::stoi(line.substr(at, 4), nullptr, 16); };
+        const Weights weights{hex(weightsAt), hex(weightsAt + 5), hex(weightsAt + 10)};
+        const auto first = static_cast<char16_t>(hex(1));
+        if (pair) {
+            const auto second = static_cast<char16_t>(hex(6));
+            table.pairs[{first, second}] = weights;
+            table.seconds.insert(second);
+        } else {
+            table.own[first] = weights;
+        }
+    }
+    return table;
+}
+
+// Hamza forms: أ إ ؤ ۓ and a final ئ become base letter plus hamza mark, a medial ئ the
+// hamza.
+std::u16string rewriteHamzaForms(const std::u16string& word) {
+    std::u16string out;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        switch (word[i]) {
+        case u'\u0623': out += u"\u0627\u0654"; break;
+        case u'\u0625': out += u"\u0627\u0655"; break;
+        case u'\u0624': out += u"\u0648\u0654"; break;
+        case u'\u06D3': out += u"\u06D2\u0654"; break;
+        case u'\u0626': out += i + 1 < word.size() ? u"\u0621" : u"\u06CC\u0654"; break;
+        default: out += word[i];
+        }
+    }
+    return out;
+}
+
+// One element per unit with a line, two units for a pair (greedy, the second unit being
+// one that some pair ends with; a unit followed by itself counts once), the space
+// 41 00 00, anything else nothing. The key: every non-zero first weight, then second,
+// then third, a byte each.
+std::string referenceKey(const ReferenceTable& table, const std::u16string& word) {
+    const std::u16string units = rewriteHamzaForms(word);
+    std::vector<Weights> elements;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        const auto own = table.own.find(unit);
+        if (own == table.own.end()) {
+            if (unit == u' ')
+                elements.push_back({0x41, 0, 0});
+            continue;
+        }
+        if (i + 1 < units.size() && table.seconds.count(units[i + 1]) != 0) {
+            const char16_t next = units[i + 1];
+            const auto pair = table.pairs.find({unit, next});
+            if (pair != table.pairs.end() || next == unit) {
+                elements.push_back(pair != table.pairs.end() ? pair->second : own->second);
+                ++i;
+                continue;
+            }
+        }
+        elements.push_back(own->second);
+    }
+    std::string key;
+    for (std::size_t level = 0; level < 3; ++level)
+        for (const Weights& element : elements)
+            if (element[level] != 0)
+                key.push_back(static_cast<char>(element[level]));
+    return key;
+}
+
+// Keys as unsigned bytes, then the shorter word, then the units.
+std::vector<std::u16string> referenceOrder(const ReferenceTable& table,
+                                           std::vector<std::u16string> words) {
+    std::vector<std::tuple<std::string, std::size_t, std::u16string>> records;
+    for (std::u16string& word : words) {
+        const std::size_t length = word.size();
+        records.emplace_back(referenceKey(table, word), length, std::move(word));
+    }
+    std::sort(records.begin(), records.end());
+    std::vector<std::u16string> sorted;
+    for (auto& record : records)
+        sorted.push_back(std::move(std::get<2>(record)));
+    return sorted;
+}
+
+std::vector<std::u16string> randomWords(const ReferenceTable& table, std::size_t count) {
+    std::vector<char16_t> units;
+    for (const auto& [unit, weights] : table.own)
+        units.push_back(unit);
+    // Often: the pairs' seconds (doubled too), hamza forms, the space; now and then units
+    // outside the table.
+    const std::u16string frequent = u"\u06BE\u06BE\u0653\u0654\u0626\u0626\u0623\u0625\u0624"
+                                    u"\u06D3\u0627\u0628\u06A9\u06C1\u06CC  ";
+    const std::u16string foreign = u"x9\u200D\u0000\u06FB\uFB50";
+    std::mt19937 random(1616);
+    std::vector<std::u16string> words;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i % 9 == 8) {
+            words.push_back(words[random() % words.size()]);
+            continue;
+        }
+        std::u16string word;
+        for (int k = 0, n = static_cast<int>(random() % 9); k < n; ++k) {
+            const unsigned choice = random() % 16;
+            if (choice < 8)
+                word += units[random() % units.size()];
+            else if (choice < 15)
+                word += frequent[random() % frequent.size()];
+            else
+                word += foreign[random() % foreign.size()];
+        }
+        words.push_back(word);
+    }
+    return words;
+}
+
+struct PathCase {
+    const char* name;
+    std::size_t parallelThreshold;
+    std::size_t narrowLimit;
+};
+
+TEST(ReferenceOrderTest, SortMatchesThePlainKeyBuilderOnEveryPath) {
+    const ReferenceTable reference = readReferenceTable(shipped::readBytes(TARTIVO_SHIPPED_TABLE));
+    ASSERT_GT(reference.own.size(), 200U);
+    CollationTable table;
+    ASSERT_TRUE(table.load(TARTIVO_SHIPPED_TABLE));
+
+    std::vector<std::u16string> words = randomWords(reference, 6000);
+    for (const char* list : {TARTIVO_GOLDEN_LIST, TARTIVO_SAMPLE_WORDS})
+        for (const std::u16string& word : shipped::readWordList(list))
+            words.push_back(word);
+    std::shuffle(words.begin(), words.end(), std::mt19937(16));
+    std::u16string text;
+    for (const std::u16string& word : words)
+        text += word + u"\n";
+    const std::string utf8 = testing::toUtf8(text);
+    const std::vector<std::u16string> expected = referenceOrder(reference, words);
+
+    const sort_detail::SortTuning defaults;
+    const PathCase paths[] = {
+        {"one thread", defaults.parallelThreshold, defaults.narrowLimit},
+        {"two threads", 0, defaults.narrowLimit},
+        {"one thread, 64-bit positions", defaults.parallelThreshold, 0},
+        {"two threads, 64-bit positions", 0, 0},
+    };
+    for (const PathCase& path : paths) {
+        SCOPED_TRACE(path.name);
+        sort_detail::SortTuning tuning;
+        tuning.parallelThreshold = path.parallelThreshold;
+        tuning.narrowLimit = path.narrowLimit;
+
+        const WordOrder fromUtf16 = sort_detail::sortWordsTuned(text, table, 3, tuning);
+        ASSERT_EQ(fromUtf16.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(text.substr(fromUtf16[i].offset, fromUtf16[i].length), expected[i])
+                << "UTF-16, word " << i;
+
+        const WordOrder fromUtf8 = sort_detail::sortWordsTuned(utf8, table, 3, tuning);
+        ASSERT_EQ(fromUtf8.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(utf8.substr(fromUtf8[i].offset, fromUtf8[i].length),
+                      testing::toUtf8(expected[i]))
+                << "UTF-8, word " << i;
+    }
+}
+
+} // namespace
+} // namespace tartivo
