@@ -1,28 +1,21 @@
 #pragma once
 
+#include "unicode/CharacterData.h"
+
 #include <cstdint>
 
 namespace tartivo {
 
-// The value of a decimal digit (ASCII, Arabic-Indic, Urdu), or -1.
+// The value of a decimal digit of any script, or -1.
 inline int32_t digitValue(char32_t c) {
-    if (c >= U'0' && c <= U'9')
-        return static_cast<int32_t>(c - U'0');
-    if (c >= 0x0660 && c <= 0x0669)
-        return static_cast<int32_t>(c - 0x0660);
-    if (c >= 0x06F0 && c <= 0x06F9)
-        return static_cast<int32_t>(c - 0x06F0);
-    return -1;
+    return unicode::decimalValue(c);
 }
 
-// Punctuation and symbols of ASCII and of the Arabic block.
+// Punctuation (connectors, dashes, brackets, quotes, other) and symbols (math, currency,
+// modifiers, other).
 inline bool isPunctuationOrSymbol(char32_t c) {
-    if (c < 0x80)
-        return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) ||
-               (c >= 0x7B && c <= 0x7E);
-    return (c >= 0x0606 && c <= 0x060F) || c == 0x061B || (c >= 0x061D && c <= 0x061F) ||
-           (c >= 0x066A && c <= 0x066D) || c == 0x06D4 || c == 0x06DE || c == 0x06E9 ||
-           c == 0x06FD || c == 0x06FE;
+    const unicode::Category category = unicode::category(c);
+    return category >= unicode::Category::Pc && category <= unicode::Category::So;
 }
 
 } // namespace tartivo
