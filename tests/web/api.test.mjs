@@ -69,6 +69,35 @@ describe('Collator.sort orders as tartivo-sort does', () => {
     });
 });
 
+describe('numeric: digit runs by value', () => {
+    const cases = [
+        ['Western digits', ['ب9ت', 'ب100ب', 'ب10ا', 'ب2پ'], ['ب2پ', 'ب9ت', 'ب10ا', 'ب100ب']],
+        ['Urdu digits', ['سبق ۱۰', 'سبق ۹', 'سبق ۱۰۰', 'سبق ۲'], ['سبق ۲', 'سبق ۹', 'سبق ۱۰', 'سبق ۱۰۰']],
+        ['a run inside a word', ['ب12ا', 'ب3ا', 'ب100'], ['ب3ا', 'ب12ا', 'ب100']],
+    ];
+    for (const [what, words, expected] of cases) {
+        it(`orders ${what} by value, where digit by digit they would not be`, async () => {
+            const numeric = await Collator.create({ numeric: true });
+            assert.equal(numeric.numeric, true);
+            assert.deepEqual(numeric.sort(words), expected);
+            assert.deepEqual([...words].sort(numeric.compare.bind(numeric)), expected);
+            const plain = await Collator.create();
+            assert.equal(plain.numeric, false);
+            assert.notDeepEqual(plain.sort(words), expected);
+        });
+    }
+
+    it('changes nothing in lists without digits', async () => {
+        const numeric = await Collator.create({ numeric: true, levels: 3 });
+        assert.deepEqual(numeric.sort(allWords), sortedByCli(allWords));
+    });
+
+    it('goes with a table of its own', async () => {
+        const own = await Collator.create({ numeric: true, table: readFileSync(swappedTable()) });
+        assert.deepEqual(own.sort(cases[1][1]), cases[1][2]);
+    });
+});
+
 describe('Collator.key and Collator.compare agree with the sort', () => {
     let collator;
     let sorted;
@@ -129,6 +158,7 @@ describe('bad input gives a clear Error and leaves the module working', () => {
         [{ levels: '3' }, RangeError, /levels/],
         [{ table: 42 }, TypeError, /table/],
         [{ tabel: 'x' }, TypeError, /unknown option "tabel"/],
+        [{ numeric: 'yes' }, TypeError, /numeric must be true or false/],
         ['3', TypeError, /options/],
     ];
     for (const [options, type, message] of badOptions) {

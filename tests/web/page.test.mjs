@@ -70,7 +70,7 @@ describe('the page', () => {
         const expected = [
             ['چھانٹی کے لیے الفاظ داخل کریں', 'textbox'], ['چھانٹیں', 'button'],
             ['چھانٹی کیے گئے الفاظ', 'list'], ['فائل کھولیں…', 'button'], ['فائل میں محفوظ کریں', 'button'],
-            ['نقل کریں', 'button'], ['ہر لفظ ایک بار', 'checkbox'], ['اپنا جدول استعمال کریں…', 'button'],
+            ['نقل کریں', 'button'], ['ہر لفظ ایک بار', 'checkbox'], ['ہندسے ان کی قدر سے', 'checkbox'], ['اپنا جدول استعمال کریں…', 'button'],
         ];
         for (const [name, role] of expected) assert.equal(names.get(name), role, name);
         await page.close();
@@ -164,6 +164,18 @@ describe('the page', () => {
         assert.equal((await savedWords(page)).length, words.length);
         await page.click('#unique');
         assert.deepEqual(await savedWords(page), sortedByCli(words, ['-u']));
+        await page.close();
+    });
+
+    it('orders digit runs by value with the numeric option, with the table in use', async () => {
+        const page = await openPage();
+        const words = ['ب9ت', 'ب100ب', 'ب10ا', 'ب2پ'];
+        await setInput(page, words.join('\n'));
+        await page.click('#sort');
+        assert.deepEqual(await shownWords(page), sortedByCli(words));
+        await page.click('#numeric');
+        await page.waitForFunction(() => document.querySelector('#sorted .row')?.textContent === 'ب2پ');
+        assert.deepEqual(await shownWords(page), ['ب2پ', 'ب9ت', 'ب10ا', 'ب100ب']);
         await page.close();
     });
 

@@ -6,6 +6,7 @@
 #include "WordStartRanks.h"
 
 #include "collation/CollationTable.h"
+#include "collation/KeyOptions.h"
 #include "collation/LetterWeights.h"
 #include "sorting/SortRecord.h"
 #include "sorting/sortWordList.h"
@@ -83,9 +84,9 @@ EMSCRIPTEN_KEEPALIVE const char* tartivo_last_error() {
 }
 
 // A collator over the given table bytes, or over the shipped table when `bytes` is null;
-// null when the table is not a table.
+// null when the table is not a table. With `numeric`, digit runs compare by value.
 EMSCRIPTEN_KEEPALIVE Collator* tartivo_collator_new(const char* bytes, std::size_t size,
-                                                     int32_t levels) {
+                                                     int32_t levels, int32_t numeric) {
     return guarded<Collator*>(nullptr, [&]() -> Collator* {
         auto collator = std::make_unique<Collator>();
         collator->levels = levels;
@@ -93,6 +94,9 @@ EMSCRIPTEN_KEEPALIVE Collator* tartivo_collator_new(const char* bytes, std::size
             bytes == nullptr ? tartivo::web::shippedTable() : std::string_view(bytes, size);
         if (!loadTable(collator->table, table))
             return nullptr;
+        tartivo::KeyOptions options;
+        options.numeric = numeric != 0;
+        collator->table.setKeyOptions(options);
         return collator.release();
     });
 }

@@ -10,6 +10,7 @@ const rows = sorted.querySelector('.rows');
 const count = $('count');
 const status = $('status');
 const unique = $('unique');
+const numeric = $('numeric');
 const saveButton = $('save');
 const copyButton = $('copy');
 const shippedTableButton = $('shipped-table');
@@ -157,30 +158,36 @@ copyButton.addEventListener('click', async () => {
     }
 });
 
-// ---- The table: the shipped one, or the user's own.
+// ---- The collator: the shipped table or the user's own, digit runs by value or not.
 
-async function useTable(table, name) {
+let table = { bytes: undefined, name: '' };
+
+async function useCollator(nextTable) {
+    const options = { numeric: numeric.checked };
+    if (nextTable.bytes !== undefined) options.table = nextTable.bytes;
     try {
-        const next = await Collator.create(table === undefined ? {} : { table });
-        collator = next;
-        sortButton.disabled = false;
-        shippedTableButton.hidden = table === undefined;
-        if (words.length > 0) sortInput();
-        say(table === undefined ? '' : `جدول «${name}» استعمال ہو رہا ہے۔`);
+        collator = await Collator.create(options);
     } catch (error) {
-        say(`جدول «${name}» درست نہیں: ${error.message.replace(/^Tartivo: /, '')}`, true);
+        say(`جدول «${nextTable.name}» درست نہیں: ${error.message.replace(/^Tartivo: /, '')}`, true);
+        return;
     }
+    table = nextTable;
+    sortButton.disabled = false;
+    shippedTableButton.hidden = table.bytes === undefined;
+    if (words.length > 0) sortInput();
+    say(table.bytes === undefined ? '' : `جدول «${table.name}» استعمال ہو رہا ہے۔`);
 }
 
 $('own-table').addEventListener('click', () => $('table-file').click());
 $('table-file').addEventListener('change', async (event) => {
     const file = event.target.files[0];
     event.target.value = '';
-    if (file) await useTable(new Uint8Array(await file.arrayBuffer()), file.name);
+    if (file) await useCollator({ bytes: new Uint8Array(await file.arrayBuffer()), name: file.name });
 });
-shippedTableButton.addEventListener('click', () => useTable(undefined, ''));
+shippedTableButton.addEventListener('click', () => useCollator({ bytes: undefined, name: '' }));
+numeric.addEventListener('change', () => useCollator(table));
 
-await useTable(undefined, '');
+await useCollator(table);
 document.documentElement.dataset.ready = 'true';
 
 if ('serviceWorker' in navigator && location.protocol !== 'file:')

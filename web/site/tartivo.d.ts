@@ -4,6 +4,8 @@ export interface CollatorOptions {
     table?: string | ArrayBuffer | ArrayBufferView | null;
     /** Comparison levels: 1 letters, 2 and marks, 3 and letter variants (the default). */
     levels?: 1 | 2 | 3;
+    /** Digit runs compare by their value, so 9 sorts before 10 (false by default). */
+    numeric?: boolean;
 }
 
 /** Urdu words in Urdu dictionary order, by the engine of tartivo-sort compiled to WebAssembly. */
@@ -13,6 +15,8 @@ export declare class Collator {
     static create(options?: CollatorOptions): Promise<Collator>;
     /** The comparison levels the collator was made with. */
     readonly levels: 1 | 2 | 3;
+    /** Whether digit runs compare by their value. */
+    readonly numeric: boolean;
     /** A new array with the words in dictionary order. No word may hold a line feed. */
     sort(words: readonly string[]): string[];
     /** The word's sort key: keys compare as unsigned bytes in the sort's order. */

@@ -53,7 +53,7 @@ function checkWord(word, what) {
         throw new TypeError(`Tartivo: ${what} must be a string, not ${word === null ? 'null' : typeof word}`);
 }
 
-const knownOptions = new Set(['table', 'levels']);
+const knownOptions = new Set(['table', 'levels', 'numeric']);
 const creating = Symbol('creating');
 const collators = new FinalizationRegistry(({ core, pointer }) => core._tartivo_collator_delete(pointer));
 
@@ -61,17 +61,20 @@ export class Collator {
     #core;
     #pointer;
     #levels;
+    #numeric;
 
-    constructor(token, core, pointer, levels) {
+    constructor(token, core, pointer, levels, numeric) {
         if (token !== creating) throw new TypeError('Tartivo: use await Collator.create(options)');
         this.#core = core;
         this.#pointer = pointer;
         this.#levels = levels;
+        this.#numeric = numeric;
         collators.register(this, { core, pointer });
     }
 
     // options.table: the text or bytes of a table file (the shipped table when absent);
-    // options.levels: 1, 2 or 3 comparison levels (3 when absent).
+    // options.levels: 1, 2 or 3 comparison levels (3 when absent); options.numeric: digit
+    // runs compare by their value (false when absent).
     static async create(options = {}) {
         if (options === null || typeof options !== 'object')
             throw new TypeError('Tartivo: the options must be an object');
@@ -80,26 +83,32 @@ export class Collator {
         const levels = options.levels ?? 3;
         if (!Number.isInteger(levels) || levels < 1 || levels > 3)
             throw new RangeError('Tartivo: levels must be 1, 2 or 3');
+        const numeric = options.numeric ?? false;
+        if (typeof numeric !== 'boolean') throw new TypeError('Tartivo: numeric must be true or false');
         const bytes = tableBytes(options.table);
         const core = await loadCore();
         let pointer;
         if (bytes === null) {
-            pointer = core._tartivo_collator_new(0, 0, levels);
+            pointer = core._tartivo_collator_new(0, 0, levels, numeric);
         } else {
             const room = allocate(core, bytes.length);
             try {
                 core.HEAPU8.set(bytes, room);
-                pointer = core._tartivo_collator_new(room, bytes.length, levels);
+                pointer = core._tartivo_collator_new(room, bytes.length, levels, numeric);
             } finally {
                 core._free(room);
             }
         }
         if (pointer === 0) throw new Error(`Tartivo: ${lastError(core)}`);
-        return new Collator(creating, core, pointer, levels);
+        return new Collator(creating, core, pointer, levels, numeric);
     }
 
     get levels() {
         return this.#levels;
+    }
+
+    get numeric() {
+        return this.#numeric;
     }
 
     // A new array with the words in dictionary order. A word is one line, so none may hold

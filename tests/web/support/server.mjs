@@ -16,11 +16,13 @@ const types = {
     '.json': 'application/json',
 };
 
-export async function serve(folder) {
+// `extras` maps more paths (e.g. '/words.txt') to files outside the folder.
+export async function serve(folder, extras = {}) {
     const server = createServer((request, response) => {
         const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
         let file = normalize(join(folder, path.endsWith('/') ? `${path}index.html` : path));
         if (!file.startsWith(folder.endsWith(sep) ? folder : folder + sep)) file = '';
+        if (Object.hasOwn(extras, path)) file = extras[path];
         let size = -1;
         try {
             size = statSync(file).isFile() ? statSync(file).size : -1;
