@@ -168,7 +168,9 @@ async function useCollator(nextTable) {
     try {
         collator = await Collator.create(options);
     } catch (error) {
-        say(`جدول «${nextTable.name}» درست نہیں: ${error.message.replace(/^Tartivo: /, '')}`, true);
+        const reason = error.message.replace(/^Tartivo: /, '');
+        say(nextTable.bytes === undefined ? `چھانٹی کا انجن شروع نہیں ہو سکا: ${reason}`
+            : `جدول «${nextTable.name}» درست نہیں: ${reason}`, true);
         return;
     }
     table = nextTable;

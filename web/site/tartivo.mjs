@@ -14,6 +14,10 @@ function loadCore() {
         }
         return loadTartivoCore(settings);
     })();
+    // A failed load (the network gone, say) is tried again by the next create().
+    corePromise.catch(() => {
+        corePromise = null;
+    });
     return corePromise;
 }
 
