@@ -86,7 +86,7 @@ EMSCRIPTEN_KEEPALIVE const char* tartivo_last_error() {
 // A collator over the given table bytes, or over the shipped table when `bytes` is null;
 // null when the table is not a table. With `numeric`, digit runs compare by value.
 EMSCRIPTEN_KEEPALIVE Collator* tartivo_collator_new(const char* bytes, std::size_t size,
-                                                     int32_t levels, int32_t numeric) {
+                                                    int32_t levels, int32_t numeric) {
     return guarded<Collator*>(nullptr, [&]() -> Collator* {
         auto collator = std::make_unique<Collator>();
         collator->levels = levels;
@@ -113,7 +113,8 @@ EMSCRIPTEN_KEEPALIVE int32_t tartivo_sort(Collator* collator, const char16_t* te
                                           std::size_t capacity) {
     return guarded<int32_t>(-1, [&]() -> int32_t {
         const std::u16string_view units(text, length);
-        const tartivo::WordOrder sorted = tartivo::sortWords(units, collator->table, collator->levels);
+        const tartivo::WordOrder sorted =
+            tartivo::sortWords(units, collator->table, collator->levels);
         if (sorted.size() != capacity)
             return static_cast<int32_t>(sorted.size());
         collator->starts.index(units);

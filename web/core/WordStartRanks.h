@@ -36,8 +36,7 @@ public:
     // How many word starts lie before `offset`: the index of the word starting there.
     uint32_t rankOf(std::size_t offset) const {
         const uint64_t below = (uint64_t{1} << (offset % 64)) - 1;
-        return ranks[offset / 64] +
-               static_cast<uint32_t>(std::popcount(bits[offset / 64] & below));
+        return ranks[offset / 64] + static_cast<uint32_t>(std::popcount(bits[offset / 64] & below));
     }
 
 private:
