@@ -122,8 +122,9 @@ export class Collator {
         const count = words.length;
         let units = 0;
         for (let i = 0; i < count; i++) {
-            checkWord(words[i], `word ${i}`);
-            units += words[i].length + 1;
+            const word = words[i];
+            if (typeof word !== 'string') checkWord(word, `word ${i}`);
+            units += word.length + 1;
         }
         if (count === 0) return [];
         const core = this.#core;
@@ -131,14 +132,14 @@ export class Collator {
         let order = 0;
         try {
             order = allocate(core, count * 4);
-            // The words joined, each ended by a line feed, as the core cuts a text.
-            let at = text;
+            // The words joined, each ended by a line feed, as the core cuts a text; copied
+            // word by word, as joining them into one string first costs several times more.
+            const heap = core.HEAPU16;
+            let at = text >>> 1;
             for (let i = 0; i < count; i++) {
                 const word = words[i];
-                writeUnits(core, word, at);
-                at += word.length * 2;
-                core.HEAPU16[at >>> 1] = 10;
-                at += 2;
+                for (let j = 0; j < word.length; j++) heap[at++] = word.charCodeAt(j);
+                heap[at++] = 10;
             }
             const sorted = core._tartivo_sort(this.#pointer, text, units, order, count);
             if (sorted < 0) throw new Error(`Tartivo: ${lastError(core)}`);
