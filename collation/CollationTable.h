@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collation/CollationElement.h"
+#include "collation/KeyOptions.h"
 
 #include <array>
 #include <cstdint>
@@ -43,6 +44,11 @@ public:
     int32_t declaredListCount() const { return listCount; }
     std::size_t openedListCount() const { return lists.size(); }
 
+    // How keys are built beyond the table's lines (numbers by value, punctuation left
+    // out); a copy of the table keeps them, and loading a table leaves them as they are.
+    void setKeyOptions(KeyOptions chosen);
+    KeyOptions keyOptions() const { return options; }
+
     // Keys: first-level bytes of the word, then second-level, then third-level.
     std::string sortKey(std::u16string word, int32_t levels);
     // The same key appended to out; allocation-free once out and the walk state have grown.
@@ -68,6 +74,7 @@ private:
     static constexpr uint8_t stepOwn = 1;         // always its list's first element
     static constexpr uint8_t stepMayContract = 2; // with some next units, a contraction
     static constexpr uint8_t stepRewritten = 3;   // a letter that prepareView rewrites
+    static constexpr uint8_t stepEngine = 4;      // keyed by the engine's own rules (options)
 
     // Refills unitSteps from the lists; load() calls it once the lists are complete.
     void prepareSteps();
@@ -77,6 +84,13 @@ private:
     // the walk gives up (false) at a letter that prepareView would rewrite.
     template <int32_t used, typename Sink> bool walkKey(bool unprepared, Sink& sink);
     template <typename Sink> bool walkKeyWith(int32_t used, bool unprepared, Sink& sink);
+    // The walk's slow path for the element at position: contractions, units outside the
+    // table's range and whatever the options change. Moves position past it.
+    template <int32_t used, typename Sink> void walkSlowElement(Sink& sink);
+    // A run of digits at position, keyed as a number; moves position past it.
+    template <int32_t used, typename Sink> void walkNumber(Sink& sink);
+    // Whether the options leave this unit out of every key.
+    bool leftOut(char32_t unit) const;
 
     // Slot of a unit inside lowCode..highCode, or -1.
     int32_t slotOf(char32_t unit) const;
@@ -89,6 +103,7 @@ private:
     int32_t highCode = 0x6FA;
     int32_t lowCode = 0x600;
     std::optional<CollationElement> zwnjEntry;
+    KeyOptions options;
     int32_t position = 0;
     int32_t wordLength = 0;
     int32_t listCount = 0;

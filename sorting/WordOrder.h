@@ -44,7 +44,9 @@ public:
     WordSpan operator[](std::size_t index) const {
         if (!narrow.empty())
             return {narrow[index].offset, narrow[index].length};
-        return {wide[index].offset, wide[index].length};
+        // A 32-bit build never holds a text that needs wide positions.
+        return {static_cast<std::size_t>(wide[index].offset),
+                static_cast<std::size_t>(wide[index].length)};
     }
 
 private:

@@ -5,9 +5,21 @@
 
 namespace tartivo {
 
+// WebAssembly built without threads cannot start one, so there both run in turn.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool secondThreadAvailable = false;
+#else
+inline constexpr bool secondThreadAvailable = true;
+#endif
+
 // Runs both functions, the second on a thread of its own, and rethrows the first failure
 // once both have ended.
 template <typename First, typename Second> void runBoth(First&& first, Second&& second) {
+    if constexpr (!secondThreadAvailable) {
+        first();
+        second();
+        return;
+    }
     std::exception_ptr secondFailure;
     std::thread helper([&] {
         try {

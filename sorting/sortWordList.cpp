@@ -85,7 +85,8 @@ private:
     }
 
     Text<Unit> wordAt(const Entry<Offset>& entry) const {
-        return text.substr(entry.offset, entry.length);
+        return text.substr(static_cast<std::size_t>(entry.offset),
+                           static_cast<std::size_t>(entry.length));
     }
     std::string_view keyOf(std::size_t slot) const {
         return std::string_view(keys).substr(keyStarts[slot],

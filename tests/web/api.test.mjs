@@ -1,0 +1,186 @@
+// The JavaScript API in Node: the same order as tartivo-sort, keys and comparisons that
+// agree with it, and clear errors for bad input that leave the module working.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { describe, it, before } from 'node:test';
+
+import { readWords, site, sortedByCli, swappedTable, wordLists } from './support/project.mjs';
+
+const { Collator } = await import(join(site, 'tartivo.mjs'));
+
+const allWords = wordLists.flatMap(readWords);
+const compareBytes = (a, b) => {
+    for (let i = 0; i < Math.min(a.length, b.length); i++) if (a[i] !== b[i]) return a[i] - b[i];
+    return a.length - b.length;
+};
+
+describe('Collator.sort orders as tartivo-sort does', () => {
+    let collator;
+    before(async () => {
+        collator = await Collator.create();
+    });
+
+    for (const list of wordLists) {
+        it(`on ${list}`, () => {
+            const words = readWords(list);
+            assert.deepEqual(collator.sort(words), sortedByCli(words));
+        });
+    }
+
+    for (const levels of [1, 2, 3]) {
+        it(`with ${levels} level(s), on every list shuffled, with repeats`, async () => {
+            const words = [...allWords, ...allWords.slice(0, 40)].reverse();
+            const leveled = await Collator.create({ levels });
+            assert.equal(leveled.levels, levels);
+            assert.deepEqual(leveled.sort(words), sortedByCli(words, ['-l', String(levels)]));
+        });
+    }
+
+    it('with a table of its own, given as bytes or as text', async () => {
+        const table = swappedTable();
+        const expected = sortedByCli(allWords, ['-t', table]);
+        assert.notDeepEqual(expected, sortedByCli(allWords), 'the swapped table changes the order');
+        const bytes = readFileSync(table);
+        for (const given of [bytes, bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length),
+            bytes.toString('latin1')]) {
+            const own = await Collator.create({ table: given });
+            assert.deepEqual(own.sort(allWords), expected);
+        }
+    });
+
+    it('on 300,000 words, past the size where the native sort splits the work', () => {
+        const words = Array.from({ length: 300_000 }, (_, i) =>
+            allWords[(i * 7919) % allWords.length] + (i % 3 === 0 ? allWords[i % allWords.length] : ''));
+        assert.deepEqual(collator.sort(words), sortedByCli(words));
+    });
+
+    it('on edge cases: no words, empty words, one word, a CR kept in its word', () => {
+        const cases = [[], [''], ['', '', 'ب'], ['کتاب'], ['کتاب\r', 'کتاب', 'ا'], ['abc', 'ب', 'a']];
+        for (const words of cases)
+            assert.deepEqual(collator.sort(words), words.length === 0 ? [] : sortedByCli(words), JSON.stringify(words));
+    });
+
+    it('leaves its argument as it was', () => {
+        const words = readWords(wordLists[1]);
+        const copy = [...words];
+        collator.sort(words);
+        assert.deepEqual(words, copy);
+    });
+});
+
+describe('numeric: digit runs by value', () => {
+    const cases = [
+        ['Western digits', ['ب9ت', 'ب100ب', 'ب10ا', 'ب2پ'], ['ب2پ', 'ب9ت', 'ب10ا', 'ب100ب']],
+        ['Urdu digits', ['سبق ۱۰', 'سبق ۹', 'سبق ۱۰۰', 'سبق ۲'], ['سبق ۲', 'سبق ۹', 'سبق ۱۰', 'سبق ۱۰۰']],
+        ['a run inside a word', ['ب12ا', 'ب3ا', 'ب100'], ['ب3ا', 'ب12ا', 'ب100']],
+    ];
+    for (const [what, words, expected] of cases) {
+        it(`orders ${what} by value, where digit by digit they would not be`, async () => {
+            const numeric = await Collator.create({ numeric: true });
+            assert.equal(numeric.numeric, true);
+            assert.deepEqual(numeric.sort(words), expected);
+            assert.deepEqual([...words].sort(numeric.compare.bind(numeric)), expected);
+            const plain = await Collator.create();
+            assert.equal(plain.numeric, false);
+            assert.notDeepEqual(plain.sort(words), expected);
+        });
+    }
+
+    it('changes nothing in lists without digits', async () => {
+        const numeric = await Collator.create({ numeric: true, levels: 3 });
+        assert.deepEqual(numeric.sort(allWords), sortedByCli(allWords));
+    });
+
+    it('goes with a table of its own', async () => {
+        const own = await Collator.create({ numeric: true, table: readFileSync(swappedTable()) });
+        assert.deepEqual(own.sort(cases[1][1]), cases[1][2]);
+    });
+});
+
+describe('Collator.key and Collator.compare agree with the sort', () => {
+    let collator;
+    let sorted;
+    before(async () => {
+        collator = await Collator.create();
+        sorted = collator.sort(allWords);
+    });
+
+    it('sorting with compare gives the sort order', () => {
+        assert.deepEqual([...allWords].sort(collator.compare.bind(collator)), sorted);
+    });
+
+    it('keys never decrease along the sorted list, and equal words have equal keys', () => {
+        for (let i = 1; i < sorted.length; i++) {
+            const step = compareBytes(collator.key(sorted[i - 1]), collator.key(sorted[i]));
+            assert.ok(step <= 0, `${sorted[i - 1]} before ${sorted[i]}`);
+            if (sorted[i - 1] === sorted[i]) assert.equal(step, 0);
+        }
+    });
+
+    it('compare is -1, 0 or 1, antisymmetric, and 0 only for the same word', () => {
+        for (let i = 0; i + 1 < sorted.length; i += 7) {
+            const [a, b] = [sorted[i], sorted[i + 1]];
+            const forward = collator.compare(a, b);
+            assert.ok([-1, 0, 1].includes(forward));
+            assert.equal(collator.compare(b, a) + forward, 0);
+            assert.equal(forward === 0, a === b);
+        }
+        assert.equal(collator.compare('', ''), 0);
+    });
+
+    it('a key has a byte per weight on each level: fewer levels, shorter keys', async () => {
+        const one = await Collator.create({ levels: 1 });
+        const word = 'کتاب';
+        assert.equal(one.key(word).length * 3, collator.key(word).length);
+        assert.ok(collator.key('') instanceof Uint8Array);
+        assert.equal(collator.key('').length, 0);
+    });
+});
+
+describe('bad input gives a clear Error and leaves the module working', () => {
+    const badTables = [
+        ['text without a header', 'hello, world'],
+        ['an empty file', ''],
+        ['a header and no letters', 'F6=\r\n[0041][0001,0001,0001]\r\n'],
+        ['bytes of an image', new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13])],
+    ];
+    for (const [what, table] of badTables) {
+        it(`a table that is not a table: ${what}`, async () => {
+            await assert.rejects(Collator.create({ table }), { name: 'Error', message: /not a valid collation table/ });
+        });
+    }
+
+    const badOptions = [
+        [{ levels: 0 }, RangeError, /levels/],
+        [{ levels: 4 }, RangeError, /levels/],
+        [{ levels: 2.5 }, RangeError, /levels/],
+        [{ levels: '3' }, RangeError, /levels/],
+        [{ table: 42 }, TypeError, /table/],
+        [{ tabel: 'x' }, TypeError, /unknown option "tabel"/],
+        [{ numeric: 'yes' }, TypeError, /numeric must be true or false/],
+        ['3', TypeError, /options/],
+    ];
+    for (const [options, type, message] of badOptions) {
+        it(`options ${JSON.stringify(options)}`, async () => {
+            await assert.rejects(Collator.create(options), (error) => error instanceof type && message.test(error.message));
+        });
+    }
+
+    it('words that are not strings, or hold a line feed', async () => {
+        const collator = await Collator.create();
+        const calls = [
+            [() => collator.sort('کتاب'), TypeError, /array of strings/],
+            [() => collator.sort(['ا', 3]), TypeError, /word 1 must be a string, not number/],
+            [() => collator.sort([null]), TypeError, /word 0 must be a string, not null/],
+            [() => collator.sort(['ا', 'ب\nپ', 'ت']), RangeError, /word 1 holds a line feed/],
+            [() => collator.key(undefined), TypeError, /must be a string/],
+            [() => collator.compare('ا', {}), TypeError, /second word must be a string/],
+            [() => new Collator(), TypeError, /Collator.create/],
+        ];
+        for (const [call, type, message] of calls)
+            assert.throws(call, (error) => error instanceof type && message.test(error.message));
+        const words = readWords(wordLists[0]);
+        assert.deepEqual(collator.sort(words), sortedByCli(words));
+    });
+});

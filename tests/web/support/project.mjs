@@ -1,0 +1,55 @@
+// Where the tests find the built site, the project's word lists and tartivo-sort, and the
+// order tartivo-sort gives a list: the reference every surface must match.
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const root = fileURLToPath(new URL('../../../', import.meta.url));
+export const site = process.env.TARTIVO_WEB_SITE ?? join(root, 'build-web/site');
+export const tartivoSort = process.env.TARTIVO_SORT ?? join(root, 'build/bin/tartivo-sort');
+export const shippedTable = join(root, 'data/UrduCollationTable.txt');
+export const wordLists = ['data/golden-dictionary-order.txt', 'data/sample-words.txt'];
+
+for (const [what, path] of [['the built site (scripts/build-web)', join(site, 'tartivo.mjs')],
+    ['tartivo-sort (the native build)', tartivoSort]]) {
+    if (!existsSync(path)) throw new Error(`missing ${what}: ${path}`);
+}
+
+export function scratchFolder() {
+    return mkdtempSync(join(tmpdir(), 'tartivo-web-'));
+}
+
+// A file's lines, as tartivo-sort reads them: every LF ends one, a last line without LF counts.
+export function linesOf(text) {
+    if (text === '') return [];
+    const lines = text.split('\n');
+    if (text.endsWith('\n')) lines.pop();
+    return lines;
+}
+
+export function readWords(relativePath) {
+    return linesOf(readFileSync(join(root, relativePath), 'utf8'));
+}
+
+// tartivo-sort's order of the words, with its options (e.g. ['-l', '2'] or ['-t', table]).
+export function sortedByCli(words, options = []) {
+    const file = join(scratchFolder(), 'words.txt');
+    writeFileSync(file, words.map((word) => `${word}\n`).join(''));
+    return linesOf(execFileSync(tartivoSort, [...options, file], { encoding: 'utf8', maxBuffer: 1 << 28 }));
+}
+
+// A table of our own that differs from the shipped one: ے and ی trade first-level weights,
+// so words that differ there sort the other way round.
+export function swappedTable() {
+    const lines = readFileSync(shippedTable, 'latin1').split('\r\n');
+    const weightOf = (code) => lines.find((line) => line.startsWith(`[${code}]`));
+    const yeh = weightOf('06CC');
+    const barreeYeh = weightOf('06D2');
+    const swapped = lines.map((line) => line === yeh ? `[06CC]${barreeYeh.slice(6)}`
+        : line === barreeYeh ? `[06D2]${yeh.slice(6)}` : line);
+    const file = join(scratchFolder(), 'SwappedTable.txt');
+    writeFileSync(file, swapped.join('\r\n'), 'latin1');
+    return file;
+}

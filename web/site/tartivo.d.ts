@@ -1,0 +1,26 @@
+/** Options of Collator.create. */
+export interface CollatorOptions {
+    /** The text or the bytes of a collation table file; the shipped table when absent. */
+    table?: string | ArrayBuffer | ArrayBufferView | null;
+    /** Comparison levels: 1 letters, 2 and marks, 3 and letter variants (the default). */
+    levels?: 1 | 2 | 3;
+    /** Digit runs compare by their value, so 9 sorts before 10 (false by default). */
+    numeric?: boolean;
+}
+
+/** Urdu words in Urdu dictionary order, by the engine of tartivo-sort compiled to WebAssembly. */
+export declare class Collator {
+    private constructor();
+    /** A collator; rejects with an Error when the table is not a collation table. */
+    static create(options?: CollatorOptions): Promise<Collator>;
+    /** The comparison levels the collator was made with. */
+    readonly levels: 1 | 2 | 3;
+    /** Whether digit runs compare by their value. */
+    readonly numeric: boolean;
+    /** A new array with the words in dictionary order. No word may hold a line feed. */
+    sort(words: readonly string[]): string[];
+    /** The word's sort key: keys compare as unsigned bytes in the sort's order. */
+    key(word: string): Uint8Array;
+    /** Negative, zero or positive as a sorts before, with or after b (for Array.prototype.sort). */
+    compare(a: string, b: string): number;
+}
