@@ -16,19 +16,41 @@ namespace tartivo {
 // element of U+200C, and the key builder that walks words over them. The key builder keeps
 // its walk state in the table, so one table builds one key at a time; copy the table to
 // build keys on another thread.
-class CollationTable {
+// The key builder's walk over one word. Copies and moves never point into another object:
+// a walk over the source's own word goes on over the copy's, and one over a caller's text
+// is dropped (that text may not outlive the copy). A moved-from walk is left empty.
+class WalkState {
+public:
+    WalkState() = default;
+    WalkState(const WalkState& other);
+    WalkState(WalkState&& other) noexcept;
+    WalkState& operator=(const WalkState& other);
+    WalkState& operator=(WalkState&& other) noexcept;
+    ~WalkState() = default;
+
+protected:
+    int32_t position = 0;
+    int32_t wordLength = 0;
+    // The prepared word: the caller's units when no letter needed rewriting, else `word`.
+    const char16_t* units = nullptr;
+    std::u16string word;
+
+private:
+    template <typename Source> void assignFrom(Source&& other);
+};
+
+class CollationTable : private WalkState {
 public:
     using ElementList = std::vector<CollationElement>;
     static constexpr int32_t slotCount = 0x6FA - 0x600 + 1;
 
     CollationTable();
-    // Copies and moves never point into another table: a walk over the source's own word
-    // goes on over the copy's, and one over a caller's text is dropped (that text may not
-    // outlive the copy). A moved-from table is left with no walk.
-    CollationTable(const CollationTable& other);
-    CollationTable(CollationTable&& other) noexcept;
-    CollationTable& operator=(const CollationTable& other);
-    CollationTable& operator=(CollationTable&& other) noexcept;
+    // Copies and moves take every member; only the walk state has rules of its own
+    // (WalkState), so a member added later cannot be left out of a copy. There is no move
+    // assignment of its own: it copies, which keeps a table moved onto itself whole.
+    CollationTable(const CollationTable&) = default;
+    CollationTable(CollationTable&&) noexcept = default;
+    CollationTable& operator=(const CollationTable&) = default;
     ~CollationTable() = default;
 
     // Loading (table file format: see docs/collation.md).
@@ -60,8 +82,6 @@ public:
     int32_t compareWords(std::u16string first, std::u16string second, int32_t levels);
 
 private:
-    template <typename Source> void assignFrom(Source&& other);
-
     // What a unit's own element puts into a key, kept per slot so that the key builder
     // takes most units with one look: a byte per level and whether each is written (a
     // weight of 0 writes nothing, one of 256 writes the byte 0).
@@ -104,12 +124,7 @@ private:
     int32_t lowCode = 0x600;
     std::optional<CollationElement> zwnjEntry;
     KeyOptions options;
-    int32_t position = 0;
-    int32_t wordLength = 0;
     int32_t listCount = 0;
-    // The prepared word: the caller's units when no letter needed rewriting, else `word`.
-    const char16_t* units = nullptr;
-    std::u16string word;
     std::array<uint8_t, slotCount> secondFlags{};
     std::vector<ElementList> lists;
     std::array<int32_t, slotCount> listIndex{};

@@ -148,5 +148,28 @@ TEST(CollationTableCopyTest, SelfAssignmentKeepsTheWalk) {
     EXPECT_EQ(walkRest(table), expectedRest(longWord, 0));
 }
 
+// Every part of a table that shapes keys goes with a copy (the options included), so a
+// copy on a second thread keys a word exactly as the original does.
+TEST(CollationTableCopyTest, CopiesKeyLikeTheirOriginal) {
+    const std::u16string words[] = {longWord, shortWord, u"\u0628 10", u"\u0628 9-\u062A",
+                                    u"\u0628\u06F1\u06F0\u062A"};
+    const KeyOptions optionSets[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const KeyOptions& options : optionSets) {
+        CollationTable original = loadedTable(tableText);
+        original.setKeyOptions(options);
+        const CollationTable copied(original);
+        CollationTable assigned;
+        assigned = original;
+        for (const std::u16string& word : words) {
+            SCOPED_TRACE("numeric " + std::to_string(options.numeric) + ", punctuation left out " +
+                         std::to_string(options.ignorePunctuation) + ", word of " +
+                         std::to_string(word.size()) + " units");
+            const std::string key = original.sortKey(word, 3);
+            EXPECT_EQ(CollationTable(copied).sortKey(word, 3), key);
+            EXPECT_EQ(assigned.sortKey(word, 3), key);
+        }
+    }
+}
+
 } // namespace
 } // namespace tartivo
