@@ -72,15 +72,33 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-std::vector<std::string_view> fields(std::string_view text) {
+// The fields between commas as the loader parses them.
+std::vector<std::string_view> rawFields(std::string_view text) {
     std::vector<std::string_view> parts;
     while (true) {
         const std::size_t comma = text.find(',');
-        parts.push_back(trimmed(text.substr(0, comma)));
+        parts.push_back(text.substr(0, comma));
         if (comma == std::string_view::npos)
             return parts;
         text.remove_prefix(comma + 1);
     }
+}
+
+// The fields as their author meant them: blanks around them left out.
+std::vector<std::string_view> fields(std::string_view text) {
+    std::vector<std::string_view> parts = rawFields(text);
+    for (std::string_view& part : parts)
+        part = trimmed(part);
+    return parts;
+}
+
+// Why the loader reads a field of hex digits otherwise than meant.
+std::string whyReadOtherwise(std::string_view raw) {
+    const bool blanks = std::any_of(raw.begin(), raw.end(), isBlank);
+    if (raw.size() >= 9)
+        return std::string(" (the loader reads a field of nine or more characters as 0") +
+               (blanks ? ", blanks and line ends included)" : ")");
+    return blanks ? " (blanks and line ends in the field count as digits)" : "";
 }
 
 // The field's non-hex characters, each once.
@@ -208,6 +226,13 @@ private:
 
     // The code piece as its author wrote it: empty lines before it and its '[' left out.
     bool checkCode(const TableRecord& record, int32_t line) {
+        if (!record.codeClosed) {
+            report(line, "the code runs past the " + std::to_string(loaderPieceSize) +
+                             " bytes the loader reads at once, and the loader reads those as the "
+                             "code: " +
+                             readingOf(record) + ", and what follows as its weights");
+            return false;
+        }
         std::string_view code = bytes.substr(record.codeBegin, record.codeEnd - record.codeBegin);
         code.remove_prefix(firstContent(record.codeBegin, record.codeEnd) - record.codeBegin);
         if (code.find('\n') != std::string_view::npos ||
@@ -247,12 +272,15 @@ private:
                                                 unitName(static_cast<uint32_t>(first)) + " " +
                                                 unitName(static_cast<uint32_t>(valueOf(units[1])))
                                           : unitName(static_cast<uint32_t>(first));
-            const bool emptyLinesBefore =
-                firstContent(record.codeBegin, record.codeEnd) != record.codeBegin;
+            // The loader's own split: the first comma, its '[' left out.
+            const std::string_view loaderText =
+                bytes.substr(record.codeBegin + 1, record.codeEnd - record.codeBegin - 1);
+            const std::size_t comma = loaderText.find(',');
+            std::string why = whyReadOtherwise(loaderText.substr(0, comma));
+            if (why.empty() && comma != std::string_view::npos)
+                why = whyReadOtherwise(loaderText.substr(comma + 1));
             report(line,
-                   "the line gives " + said + ", and the loader reads " + readingOf(record) +
-                       (emptyLinesBefore ? " (the empty lines and blanks before it count as digits)"
-                                         : ""));
+                   "the line gives " + said + ", and the loader reads " + readingOf(record) + why);
             return false;
         }
         return true;
@@ -267,6 +295,13 @@ private:
         const std::string readAs = "(" + weightName(record.weights[0]) + ", " +
                                    weightName(record.weights[1]) + ", " +
                                    weightName(record.weights[2]) + ")";
+        if (!record.weightsClosed && piece.size() == static_cast<std::size_t>(loaderPieceSize)) {
+            report(line, "the weights run past the " + std::to_string(loaderPieceSize) +
+                             " bytes the loader reads at once, and the loader reads those as the "
+                             "weights: " +
+                             readAs + " and skips the rest of the line");
+            return;
+        }
         if (runsOn || piece.find('[', 1) != std::string_view::npos) {
             report(line, "no ']' closes the weights, and the loader reads up to the ']' on line " +
                              std::to_string(lineOf(record.weightsEnd)) +
@@ -274,10 +309,12 @@ private:
             return;
         }
         // The loader passes over the piece's first byte, meant to be the '['.
+        const std::vector<std::string_view> raw = rawFields(piece.substr(1));
         const std::vector<std::string_view> weights = fields(piece.substr(1));
         if (weights.size() != 3) {
-            report(line, std::to_string(weights.size()) + " weights instead of three, and the " +
-                             "loader reads " + readAs);
+            report(line, std::to_string(weights.size()) +
+                             (weights.size() == 1 ? " weight" : " weights") +
+                             " instead of three, and the loader reads " + readAs);
         }
         for (std::size_t level = 0; level < 3 && level < weights.size(); ++level) {
             const std::string_view field = weights[level];
@@ -290,7 +327,7 @@ private:
                 report(line, "an empty " + name + ", and the loader reads " + weightName(weight));
             } else if (valueOf(field) != static_cast<uint32_t>(weight)) {
                 report(line, "the " + name + shown(field) + " reads as " + weightName(weight) +
-                                 " (blanks and line ends in the field count as digits)");
+                                 whyReadOtherwise(raw[level]));
             } else {
                 checkWeightRange(line, level, weight);
             }
@@ -490,8 +527,11 @@ private:
     void checkTail(const TableSpan& before, const TableSpan& skip) {
         if (skip.kind != TableSpan::Kind::Skip)
             return;
-        const bool afterWeights = before.kind == TableSpan::Kind::Weights &&
-                                  recordLine(before.record) == lineOf(skip.begin);
+        const bool afterWeights =
+            before.kind == TableSpan::Kind::Weights &&
+            reading.records[static_cast<std::size_t>(before.record)].codeClosed &&
+            reading.records[static_cast<std::size_t>(before.record)].weightsClosed &&
+            recordLine(before.record) == lineOf(skip.begin);
         const bool afterHeader = before.kind == TableSpan::Kind::Header && reading.headerClosed;
         if (!afterWeights && !afterHeader)
             return;

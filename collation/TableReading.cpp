@@ -10,7 +10,7 @@ namespace {
 
 // The loader's read sizes (CollationTableLoader.cpp).
 constexpr int32_t headerMaxCount = 3;
-constexpr int32_t pieceMaxCount = 512;
+constexpr int32_t pieceMaxCount = loaderPieceSize;
 
 // FileReader::readUntil in byte mode over bytes in memory: up to maxCount bytes, stopping
 // at the delimiter (consumed, not kept) or at the end, which sets the end flag as a failed
@@ -146,6 +146,7 @@ TableReading readTableLikeLoader(std::string_view bytes) {
         record.codeEnd = code.textEnd;
         record.weightsBegin = weights.begin;
         record.weightsEnd = weights.textEnd;
+        record.codeClosed = code.closed();
         record.weightsClosed = weights.closed();
         record.code = CollationTable::parseCode(reader.text(code));
         CollationTable::parseWeights(reader.text(weights), record.weights, 3);

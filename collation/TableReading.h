@@ -18,6 +18,8 @@ namespace tartivo {
 bool loaderListsUnit(uint32_t unit);
 inline constexpr std::string_view loaderListedRange = "U+0600..U+06FA";
 inline constexpr uint32_t loaderZwnjUnit = 0x200C;
+// The most bytes the loader reads as one code or weights piece.
+inline constexpr int32_t loaderPieceSize = 512;
 
 // What the loader does with one code piece and its weights piece.
 enum class RecordReach : uint8_t {
@@ -32,7 +34,8 @@ struct TableRecord {
     std::size_t codeEnd = 0;
     std::size_t weightsBegin = 0; // the weights piece, '[' included, ']' not
     std::size_t weightsEnd = 0;
-    bool weightsClosed = false; // a ']' ended the weights piece (not the end of the file)
+    bool codeClosed = false;    // a ']' ended the code piece (not the read size)
+    bool weightsClosed = false; // a ']' ended the weights piece (not the end or the read size)
     uint32_t code = 0;          // CollationTable::parseCode of the code piece
     std::array<int32_t, 3> weights{};
     RecordReach reach = RecordReach::Ignored;

@@ -102,7 +102,8 @@ TEST(TableCheckTest, FindsEachDefectOnItsLine) {
                        {15, "a line swallowed by line 14, and the loader reads it as part of "
                             "that line's weights"},
                        {19, "the line gives U+0630, and the loader reads the code U+0000, "
-                            "which it ignores (the empty lines"},
+                            "which it ignores (the loader reads a field of nine or more "
+                            "characters as 0, blanks and line ends included)"},
                        {20, "the line starts with ']', and the loader skips it"},
                        {21, "2 weights instead of three, and the loader reads (0x80, 0x05, 0x00)"},
                        {23, "a second line for U+200C (the first is on line 22), and the loader "
@@ -188,6 +189,22 @@ std::vector<SmallCase> smallCases() {
          lines({"1=", alef, "[,0653][0065,0005,0005]"}),
          {{3, "an empty code, and the loader reads U+0653's own line"},
           {1, "the header declares 0x01 lists but the lines open 0x02"}}},
+        {"NineCharacterCode",
+         lines({"1=", alef, "[000000628][0066,0005,0005]"}),
+         {{3, "the line gives U+0628, and the loader reads the code U+0000, which it ignores "
+              "(the loader reads a field of nine or more characters as 0)"}}},
+        {"CodeLongerThanARead",
+         lines({"1=", alef, "[" + std::string(600, '0') + "628][0066,0005,0005]"}),
+         {{3, "the code runs past the 512 bytes the loader reads at once, and the loader reads "
+              "those as the code: the code U+0000, which it ignores, and what follows as its "
+              "weights"}}},
+        {"WeightsLongerThanARead",
+         lines({"2=", alef, "[0628][" + std::string(600, '0') + "66,0005,0005]"}),
+         {{3, "the weights run past the 512 bytes the loader reads at once, and the loader reads "
+              "those as the weights: (0x00, 0x00, 0x00) and skips the rest of the line"}}},
+        {"OneWeight",
+         lines({"1=", "[0627][0064]"}),
+         {{2, "1 weight instead of three, and the loader reads (0x64, 0x00, 0x00)"}}},
         {"LowercaseHexIsReadAsMeant", lines({"1=", "[06a9][0064,0005,0005]"}), {}},
         {"SecondLevelZeroFirstLevelMark",
          lines({"1=", alef, "[064E][0000,0011,0000]"}),
