@@ -361,7 +361,8 @@ private:
                 const bool pair = record.code >= 0x10000U;
                 report(line, std::string(pair ? "the contraction's first unit " : "the code ") +
                                  unitName(pair ? record.code >> 16 : record.code) + " is outside " +
-                                 std::string(loaderListedRange) + (pair ? "" : " and U+200C") +
+                                 std::string(loaderListedRange) +
+                                 (pair ? "" : " and " + unitName(loaderZwnjUnit)) +
                                  ", and the loader ignores the line");
             }
             return;
@@ -369,7 +370,8 @@ private:
         checkWeights(record, line);
         if (record.reach == RecordReach::Zwnj) {
             if (previousZwnj >= 0) {
-                report(line, "a second line for U+200C (the first is on line " +
+                report(line, "a second line for " + unitName(loaderZwnjUnit) +
+                                 " (the first is on line " +
                                  std::to_string(recordLine(previousZwnj)) +
                                  "), and the loader replaces that line's element with this one");
             }
