@@ -50,6 +50,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
                                "check that the input is already sorted; report the first "
                                "line out of order");
     check->excludes(output)->excludes(keys);
+    app.add_option("--check-table", options.checkTable,
+                   "report every line of table FILE that the loader reads otherwise than "
+                   "meant; exit 1 if any")
+        ->type_name("FILE");
     app.add_option("FILE", options.files, "input files")->type_name("");
 
     try {
@@ -67,6 +71,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     }
     if (options.check && options.files.size() > 1) {
         reportError("extra operand '" + options.files[1] + "' not allowed with --check");
+        return {std::nullopt, exitTrouble};
+    }
+    if (options.checkTable && !options.files.empty()) {
+        reportError("extra operand '" + options.files[0] + "' not allowed with --check-table");
         return {std::nullopt, exitTrouble};
     }
     if (options.files.empty())

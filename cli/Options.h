@@ -16,6 +16,8 @@ struct Options {
     bool check = false;
     int32_t levels = 3;
     std::vector<std::string> files; // "-" is standard input
+    // --check-table: check this table file instead of sorting
+    std::optional<std::string> checkTable;
 };
 
 // Options to run with, or the exit status when the command line has been fully handled

@@ -1,10 +1,13 @@
 #include "cli/ExecutableLocation.h"
 #include "cli/Options.h"
 #include "cli/SortCommand.h"
+#include "cli/TableCheckCommand.h"
 
 int main(int argc, char** argv) {
     const auto parsed = tartivo::cli::parseCommandLine(argc, argv);
     if (!parsed.options)
         return parsed.exitStatus;
+    if (parsed.options->checkTable)
+        return tartivo::cli::runTableCheckCommand(*parsed.options->checkTable);
     return tartivo::cli::runSortCommand(*parsed.options, tartivo::cli::executableDirectory());
 }

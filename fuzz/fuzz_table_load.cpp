@@ -1,12 +1,16 @@
 // CollationTable::load on arbitrary bytes, then keys over every unit the table can know, so
 // whatever the loader stored (lists, flags, the U+200C entry) is read back. A second table,
 // loaded with another file first, must come out of loading the same bytes exactly like a
-// fresh one, and so must a copy.
+// fresh one, and so must a copy. The table checker reads the same bytes: its replay of the
+// loader must agree with the loader, and every finding must name a line of the file.
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
 #include "KeyInvariants.h"
 #include "collation/CollationTable.h"
+#include "collation/TableCheck.h"
+#include "collation/TableReading.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -90,5 +94,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     tartivo::CollationTable copy = table;
     TARTIVO_FUZZ_CHECK(keysOf(copy, words) == keys);
+
+    const tartivo::TableReading reading = tartivo::readTableLikeLoader(bytes);
+    TARTIVO_FUZZ_CHECK(reading.loaderAccepts() == loaded);
+    TARTIVO_FUZZ_CHECK(reading.declaredLists == table.declaredListCount());
+    TARTIVO_FUZZ_CHECK(reading.lists.size() == table.openedListCount());
+    const auto lineCount = static_cast<int32_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+    for (const tartivo::TableFinding& finding : tartivo::checkTable(bytes))
+        TARTIVO_FUZZ_CHECK(finding.line >= 1 && finding.line <= lineCount && !finding.text.empty());
     return 0;
 }
