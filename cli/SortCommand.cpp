@@ -12,6 +12,7 @@
 #include "cli/TextEncoding.h"
 #include "collation/CollationTable.h"
 #include "collation/TableLocation.h"
+#include "collation/TableValidity.h"
 #include "sorting/sortWordList.h"
 
 #include <cerrno>
@@ -30,14 +31,6 @@ namespace {
 
 std::string errorText(int error) {
     return std::strerror(error);
-}
-
-bool weighsSomeLetter(const CollationTable& table) {
-    for (char16_t unit = 0x600; unit <= 0x6FA; ++unit) {
-        if (const auto* list = table.listFor(unit); list != nullptr && !list->empty())
-            return true;
-    }
-    return false;
 }
 
 // The table loader cannot tell a missing file from a bad one; the open is tried first
@@ -66,8 +59,6 @@ bool loadTable(const std::string& path, CollationTable& table) {
         reportError(path + ": not a valid collation table");
         return false;
     }
-    // The loader reads almost any file that has a byte before its first '=' without
-    // complaint; a "table" that weighs no letter would sort by code units unnoticed.
     if (!weighsSomeLetter(table)) {
         reportError(path + ": not a valid collation table: it has no letter entries");
         return false;
