@@ -7,7 +7,7 @@ import random
 import pytest
 
 import tartivo
-from conftest import DATA, random_words
+from wordlists import DATA, random_words
 
 # (a, b, first level that tells them apart): beh with and without a fatha differ in marks;
 # keheh and Arabic kaf, Farsi and Arabic yeh are look-alike letters; alif and alif madda

@@ -5,7 +5,7 @@ import concurrent.futures
 import pytest
 
 import tartivo
-from conftest import random_words, tartivo_sort
+from wordlists import random_words, tartivo_sort
 
 
 def utf16_length(word):
