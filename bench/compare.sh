@@ -63,26 +63,8 @@ have_urdu_locale || skip_notes+=("LC_ALL=$urdu_locale sort: skipped, the locale 
 [[ -x $icu ]] || skip_notes+=("icu_sort: skipped, not built (ICU development files missing)")
 
 # Input: one million lines of real Urdu words -------------------------------------------------
-words="$work/words.txt"
-{
-    if [[ -f $dictionary ]]; then
-        grep -o 'lm="[^"]*"' "$dictionary" | sed 's/^lm="//; s/"$//'
-    fi
-    for list in "$root"/data/*.txt; do
-        [[ -f $list && $(basename "$list") != UrduCollationTable.txt ]] || continue
-        sed 's/\r$//' "$list"
-    done
-} | grep -v '^$' | LC_ALL=C sort -u >"$words"
-distinct=$(wc -l <"$words")
-if ((distinct == 0)); then
-    echo "compare.sh: no Urdu words found: install apertium-urd (as root) or add data/ word lists" >&2
-    exit 2
-fi
 input="$work/input.txt"
-# Seeded draws with repetition, so the file is the same on every run of the same seed.
-awk -v seed="$seed" -v n="$lines" 'BEGIN { srand(seed) } { w[NR] = $0 }
-    END { for (i = 0; i < n; i++) print w[int(rand() * NR) + 1] }' "$words" >"$input"
-echo "Input: $lines lines drawn from $distinct distinct words, $(wc -c <"$input") bytes (seed $seed)"
+"$root/bench/urdu-input.sh" "$input" "$lines" "$seed"
 
 # Timing ----------------------------------------------------------------------------------------
 # Each tool is run straight from this shell, its locale in LC_ALL (empty: the caller's), and

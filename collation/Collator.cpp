@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -192,6 +193,16 @@ std::vector<std::size_t> orderWords(std::span<const std::basic_string_view<Unit>
     const std::basic_string<Unit> text = joinLines(words, starts);
     const WordOrder sorted = sortWords(std::basic_string_view<Unit>(text), table, levels);
     std::vector<std::size_t> positions(sorted.size());
+    if (words.size() <= std::numeric_limits<uint32_t>::max()) {
+        // The word at each start, looked up once per word: a search of the starts would
+        // cost a dozen cache misses a word. Only the starts are ever written or read.
+        const std::unique_ptr<uint32_t[]> wordAt(new uint32_t[text.size()]);
+        for (std::size_t i = 0; i < starts.size(); ++i)
+            wordAt[starts[i]] = static_cast<uint32_t>(i);
+        for (std::size_t i = 0; i < sorted.size(); ++i)
+            positions[i] = wordAt[sorted[i].offset];
+        return positions;
+    }
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         const auto at = std::lower_bound(starts.begin(), starts.end(), sorted[i].offset);
         positions[i] = static_cast<std::size_t>(at - starts.begin());

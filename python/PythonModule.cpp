@@ -56,12 +56,9 @@ py::list sortOf(const Collator& collator, const py::iterable& words, bool revers
     if (!items)
         throw py::error_already_set();
     const std::size_t count = items.size();
-    struct Place {
-        const char16_t* data; // null: units at `offset` in the converted buffer
-        std::size_t offset;
-        std::size_t length;
-    };
-    std::vector<Place> places(count);
+    // Views of converted words are set once the buffer holding them stops growing.
+    std::vector<std::u16string_view> views(count);
+    std::vector<std::pair<std::size_t, std::size_t>> convertedAt; // (word, offset)
     std::u16string converted;
     std::u16string scratch;
     for (std::size_t i = 0; i < count; ++i) {
@@ -71,19 +68,15 @@ py::list sortOf(const Collator& collator, const py::iterable& words, bool revers
             throw py::error_already_set();
         }
         if (units.data() == scratch.data()) {
-            places[i] = Place{nullptr, converted.size(), units.size()};
+            convertedAt.emplace_back(i, converted.size());
+            views[i] = std::u16string_view(nullptr, units.size());
             converted.append(units);
         } else {
-            places[i] = Place{units.data(), 0, units.size()};
+            views[i] = units;
         }
     }
-    std::vector<std::u16string_view> views(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const Place& place = places[i];
-        views[i] = place.data != nullptr
-                       ? std::u16string_view(place.data, place.length)
-                       : std::u16string_view(converted).substr(place.offset, place.length);
-    }
+    for (const auto& [word, offset] : convertedAt)
+        views[word] = std::u16string_view(converted).substr(offset, views[word].size());
     std::vector<std::size_t> order;
     {
         const py::gil_scoped_release released;
