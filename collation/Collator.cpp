@@ -91,6 +91,7 @@ struct Collator::State {
     // builds keys with a copy of its own (tableForThisThread).
     CollationTable prototype;
     int32_t levels = 3;
+    CollatorOptions options;
     std::string version;
 
     CollationTable& tableForThisThread() const;
@@ -134,7 +135,9 @@ std::shared_ptr<const Collator::State> loadState(const std::string& path, std::s
         throw TableError(name + ": not a valid collation table");
     if (!weighsSomeLetter(state->prototype))
         throw TableError(name + ": not a valid collation table: it has no letter entries");
+    state->prototype.setKeyOptions(KeyOptions{options.numeric, options.dictionaryOrder});
     state->levels = options.levels;
+    state->options = options;
     state->version = Collator::engineVersion() + "+table." + checksumHex(bytes);
     return state;
 }
@@ -260,6 +263,10 @@ std::string Collator::engineVersion() {
 
 int Collator::levels() const {
     return state->levels;
+}
+
+CollatorOptions Collator::options() const {
+    return state->options;
 }
 
 const std::string& Collator::version() const {

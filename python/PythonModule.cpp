@@ -21,8 +21,8 @@ std::string tablePath(const py::object& table) {
     return py::cast<std::string>(os.attr("fsdecode")(os.attr("fspath")(table)));
 }
 
-Collator makeCollator(const py::object& table, int levels) {
-    const CollatorOptions options{levels};
+Collator makeCollator(const py::object& table, int levels, bool numeric, bool dictionaryOrder) {
+    const CollatorOptions options{levels, numeric, dictionaryOrder};
     if (table.is_none())
         return Collator::shipped(options);
     return Collator(tablePath(table), options);
@@ -107,19 +107,24 @@ PYBIND11_MODULE(_tartivo, module) {
     py::class_<Collator>(module, "Collator", R"doc(
 Puts words into Urdu dictionary order.
 
-Collator(table=None, *, levels=3)
+Collator(table=None, *, levels=3, numeric=False, dictionary_order=False)
 
 table
     Path of a collation table (str, bytes or os.PathLike); None for the shipped table
     (or the one named by the TARTIVO_TABLE environment variable).
 levels
     1 compares letters only, 2 letters then marks, 3 also letter variants.
+numeric
+    Runs of decimal digits (of any script) compare by value: 9 before 10.
+dictionary_order
+    Punctuation and symbols add nothing to the order.
 
 A table that cannot be read or is not a table raises TableError naming its path. A
 Collator never changes once built; one may be shared by many threads.
 )doc")
         .def(py::init(&tp::makeCollator), py::arg("table") = py::none(), py::kw_only(),
-             py::arg("levels") = 3)
+             py::arg("levels") = 3, py::arg("numeric") = false,
+             py::arg("dictionary_order") = false)
         .def("key", &tp::keyOf, py::arg("text"), R"doc(
 The sort key of text, as bytes: keys compare (as bytes) the way their words sort, so
 sorted(words, key=c.key) gives Urdu order. Keys are valid for one Collator.version only.
@@ -136,12 +141,22 @@ The list holds the input's own str objects. Every word is keyed once and the sor
 without the GIL, on two threads for large lists: the fast way to sort many words.
 )doc")
         .def_property_readonly("levels", &Collator::levels, "The comparison levels, 1 to 3.")
+        .def_property_readonly(
+            "numeric", [](const Collator& collator) { return collator.options().numeric; },
+            "Whether digit runs compare by value.")
+        .def_property_readonly(
+            "dictionary_order",
+            [](const Collator& collator) { return collator.options().dictionaryOrder; },
+            "Whether punctuation and symbols are left out of the order.")
         .def_property_readonly("version", &Collator::version, R"doc(
 Names the order: the engine's version and a checksum of the table. Stored keys and
 database indexes made under one version must be rebuilt when it changes.
 )doc")
         .def("__repr__", [](const Collator& collator) {
-            return "<tartivo.Collator levels=" + std::to_string(collator.levels()) +
+            const tartivo::CollatorOptions options = collator.options();
+            return "<tartivo.Collator levels=" + std::to_string(options.levels) +
+                   (options.numeric ? " numeric" : "") +
+                   (options.dictionaryOrder ? " dictionary_order" : "") +
                    " version=" + collator.version() + ">";
         });
 }

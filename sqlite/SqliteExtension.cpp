@@ -1,5 +1,5 @@
 // The SQLite extension tartivo_sqlite: collations urdu (three levels), urdu2 and urdu1
-// (fewer levels, for tolerant matching), the function urdu_key(text) -> BLOB and
+// (fewer levels, for tolerant matching), urdu_numeric (digit runs by value), the function urdu_key(text) -> BLOB and
 // urdu_version(). Load it with `.load tartivo_sqlite` or sqlite3_load_extension.
 #include "tartivo/Collator.h"
 
@@ -22,6 +22,7 @@ using tartivo::Collator;
 // connection (a Collator is safe to use from many threads).
 struct Collators {
     std::unique_ptr<Collator> byLevels[3]; // levels 1, 2, 3
+    std::unique_ptr<Collator> numeric;
     std::string failure;
 };
 
@@ -34,6 +35,8 @@ const Collators& sharedCollators() {
             for (int levels = 1; levels <= 3; ++levels)
                 collators.byLevels[levels - 1] =
                     std::make_unique<Collator>(path, tartivo::CollatorOptions{levels});
+            collators.numeric =
+                std::make_unique<Collator>(path, tartivo::CollatorOptions{3, true, false});
         } catch (const std::exception& error) {
             collators.failure = std::string("tartivo_sqlite: ") + error.what() +
                                 " (set TARTIVO_TABLE to the table's path)";
@@ -113,6 +116,7 @@ int registerAll(sqlite3* db, const Collators& collators) {
         {"urdu", collators.byLevels[2].get(), compareFully},
         {"urdu2", collators.byLevels[1].get(), compareByKeys},
         {"urdu1", collators.byLevels[0].get(), compareByKeys},
+        {"urdu_numeric", collators.numeric.get(), compareFully},
     };
     for (const auto& collation : collations) {
         const int status =

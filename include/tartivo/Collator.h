@@ -29,6 +29,10 @@ public:
 struct CollatorOptions {
     // 1: letters only; 2: letters, then marks; 3: then letter variants.
     int levels = 3;
+    // Runs of decimal digits (of any script) compare by their value: ٩ before ١٠.
+    bool numeric = false;
+    // Dictionary order: punctuation and symbols add nothing to keys.
+    bool dictionaryOrder = false;
 };
 
 class Collator {
@@ -68,6 +72,7 @@ public:
     void sort(std::vector<std::string>& utf8Words) const;
 
     int levels() const;
+    CollatorOptions options() const;
     // Names the order: the engine's version and a checksum of the table's bytes. Stored
     // keys and database indexes built with one version are invalid under another.
     const std::string& version() const;

@@ -17,14 +17,14 @@ __all__ = ["Collator", "TableError", "key", "sort", "__version__"]
 
 
 @_functools.lru_cache(maxsize=8)
-def _shared(table=None, levels=3):
-    return Collator(table, levels=levels)
+def _shared(table=None, levels=3, numeric=False, dictionary_order=False):
+    return Collator(table, levels=levels, numeric=numeric, dictionary_order=dictionary_order)
 
 
 def sort(words, *, reverse=False, **options):
     """The words (an iterable of str) in Urdu order, as a new list.
 
-    options are Collator's (table, levels); a Collator made for each set of options is
+    options are Collator's (table, levels, numeric, dictionary_order); a Collator made for each set of options is
     kept and shared.
     """
     return _shared(**options).sort(words, reverse=reverse)

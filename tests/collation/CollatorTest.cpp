@@ -64,9 +64,10 @@ protected:
 
     // The order tartivo-sort gives: the core's word-list sort of the words as lines.
     static std::vector<std::u16string> lineSortOrder(const std::vector<std::u16string>& words,
-                                                     int levels) {
+                                                     int levels, KeyOptions options = {}) {
         CollationTable table;
         EXPECT_TRUE(table.load(TARTIVO_BUILT_TABLE));
+        table.setKeyOptions(options);
         std::u16string text;
         for (const auto& word : words)
             text += word + u"\n";
@@ -102,6 +103,42 @@ TEST_F(CollatorTest, SortsAsTheWordListSortAtEveryLevel) {
             ASSERT_EQ(leveled.compare(sorted[i - 1], sorted[i]) == 0, sorted[i - 1] == sorted[i]);
         }
     }
+}
+
+TEST_F(CollatorTest, KeyOptionsReachEveryKey) {
+    // Digit runs of two scripts, and punctuation, among Urdu words.
+    std::vector<std::u16string> words = randomWords(2000, 13);
+    for (const std::u16string extra : {u"\u0628 9", u"\u0628 10", u"\u0628 \u06F9",
+                                       u"\u0628 \u06F1\u06F0", u"\u06A9\u0645\u060C\u0633\u0646",
+                                       u"\u06A9\u0645\u0633\u0646", u"\u0628 0010"})
+        words.push_back(extra);
+    const struct {
+        CollatorOptions options;
+        KeyOptions keyOptions;
+    } cases[] = {
+        {{3, true, false}, {true, false}},
+        {{3, false, true}, {false, true}},
+        {{2, true, true}, {true, true}},
+    };
+    for (const auto& c : cases) {
+        const Collator optioned(TARTIVO_BUILT_TABLE, c.options);
+        std::vector<std::u16string> sorted = words;
+        optioned.sort(sorted);
+        EXPECT_EQ(sorted, lineSortOrder(words, c.options.levels, c.keyOptions));
+        CollationTable table;
+        ASSERT_TRUE(table.load(TARTIVO_BUILT_TABLE));
+        table.setKeyOptions(c.keyOptions);
+        for (const auto& word : words)
+            ASSERT_EQ(optioned.key(word), table.sortKey(word, c.options.levels));
+    }
+    const Collator numeric(TARTIVO_BUILT_TABLE, {3, true, false});
+    // Extended Arabic-Indic nine and ten.
+    EXPECT_LT(numeric.compare(u"\u0628 \u06F9", u"\u0628 \u06F1\u06F0"), 0);
+    EXPECT_GT(collator.compare(u"\u0628 \u06F9", u"\u0628 \u06F1\u06F0"), 0);
+    // An Arabic comma inside a word.
+    const Collator dictionary(TARTIVO_BUILT_TABLE, {3, false, true});
+    EXPECT_EQ(dictionary.compareKeys(u"\u06A9\u0645\u060C\u0633\u0646", u"\u06A9\u0645\u0633\u0646"), 0);
+    EXPECT_NE(collator.compareKeys(u"\u06A9\u0645\u060C\u0633\u0646", u"\u06A9\u0645\u0633\u0646"), 0);
 }
 
 TEST_F(CollatorTest, LargeInputsSortOnTwoThreadsInTheSameOrder) {

@@ -67,6 +67,32 @@ def test_levels(a, b, apart):
         assert c.compare(a, b) != 0  # the order stays total
 
 
+# (options, words in the order they give, the same words in the default order)
+OPTION_ORDERS = [
+    ({"numeric": True}, ["\u0628 \u06F9", "\u0628 \u06F1\u06F0"],
+     ["\u0628 \u06F1\u06F0", "\u0628 \u06F9"]),
+    ({"numeric": True}, ["\u0628 9", "\u0628 10", "\u0628 100"], None),
+    # Dictionary order: an Arabic comma adds nothing, so the shorter word comes first.
+    ({"dictionary_order": True}, ["\u06A9\u0645\u0633\u0646", "\u06A9\u0645\u060C\u0633\u0646"],
+     ["\u06A9\u0645\u060C\u0633\u0646", "\u06A9\u0645\u0633\u0646"]),
+]
+
+
+@pytest.mark.parametrize("options,ordered,default", OPTION_ORDERS)
+def test_numeric_and_dictionary_order(options, ordered, default):
+    c = tartivo.Collator(**options)
+    for name, value in options.items():
+        assert getattr(c, name) is value
+    assert c.sort(ordered[::-1]) == ordered
+    assert tartivo.sort(ordered[::-1], **options) == ordered
+    if len({c.key(w) for w in ordered}) == len(ordered):
+        assert sorted(ordered[::-1], key=c.key) == ordered
+    if default is not None:
+        assert tartivo.sort(ordered) == default
+    words = random_words(2000, 6) + [w + " " + str(n) for w in ("\u0628", "x") for n in range(30)]
+    assert [c.key(w) for w in c.sort(words)] == sorted(c.key(w) for w in words)
+
+
 def test_keys_are_bytes_and_differ_by_level(collator):
     k = collator.key("\u0628\u0627\u062A")
     assert isinstance(k, bytes) and k

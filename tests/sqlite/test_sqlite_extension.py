@@ -83,6 +83,13 @@ def test_fewer_levels_group_and_find_alike_words(db):
         assert column(db, find.format(collation), KAF_WORDS[0]) == [kaf_hits]
 
 
+def test_numeric_collation_orders_digit_runs_by_value(db):
+    words = ["\u0628 10", "\u0628 9", "\u0628 \u06F1\u06F0\u06F0", "\u0628 \u06F2"]
+    filled(db, words)
+    assert column(db, "SELECT w FROM t ORDER BY w COLLATE urdu_numeric") == [
+        "\u0628 \u06F2", "\u0628 9", "\u0628 10", "\u0628 \u06F1\u06F0\u06F0"]
+
+
 def test_nulls_and_invalid_utf8_never_crash(db):
     rng = random.Random(8)
     junk = [bytes(rng.randrange(256) for _ in range(rng.randint(0, 12))) for _ in range(400)]
@@ -91,7 +98,10 @@ def test_nulls_and_invalid_utf8_never_crash(db):
     db.executemany("INSERT INTO t VALUES (?)", [(None,), (None,), ("\u0628",)])
     db.execute("CREATE INDEX by_urdu ON t(w COLLATE urdu)")
     db.execute("CREATE INDEX by_key ON t(urdu_key(w))")
-    for collation, levels in (("urdu", 3), ("urdu2", 2), ("urdu1", 1)):
+    for collation, levels in (("urdu", 3), ("urdu2", 2), ("urdu1", 1), ("urdu_numeric", None)):
+        if levels is None:
+            assert len(db.execute(f"SELECT hex(w) FROM t ORDER BY w COLLATE {collation}").fetchall()) == 403
+            continue
         rows = db.execute(
             f"SELECT urdu_key(w, {levels}) FROM t ORDER BY w COLLATE {collation}").fetchall()
         assert [r[0] for r in rows[:2]] == [None, None]  # NULLs first, as always in SQLite
