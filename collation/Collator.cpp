@@ -4,6 +4,7 @@
 #include "collation/TableLocation.h"
 #include "collation/TableValidity.h"
 #include "io/Utf8Decoding.h"
+#include "sorting/HugePageAllocator.h"
 #include "sorting/SortRecord.h"
 #include "sorting/sortWordList.h"
 
@@ -142,29 +143,29 @@ std::shared_ptr<const Collator::State> loadState(const std::string& path, std::s
     return state;
 }
 
-template <typename Unit>
-bool anyLineFeed(std::span<const std::basic_string_view<Unit>> words) {
-    return std::any_of(words.begin(), words.end(), [](std::basic_string_view<Unit> word) {
-        return word.find(Unit('\n')) != std::basic_string_view<Unit>::npos;
-    });
-}
+// Large, short-lived arrays go in huge pages: first touches of fresh small pages would
+// otherwise cost more than the sort itself.
+template <typename T> struct HugeArray {
+    explicit HugeArray(std::size_t count) : count(count), data(HugePageAllocator<T>().allocate(count)) {}
+    ~HugeArray() { HugePageAllocator<T>().deallocate(data, count); }
+    HugeArray(const HugeArray&) = delete;
+    HugeArray& operator=(const HugeArray&) = delete;
+    std::size_t count;
+    T* data;
+};
 
-// Each word followed by LF, so that every word, empty ones too, is one line of the text.
+// Each word followed by LF, so that every word, empty ones too, is one line of the text;
+// wordAt[start] is set to the word that starts there (no other entry is written).
 template <typename Unit>
-std::basic_string<Unit> joinLines(std::span<const std::basic_string_view<Unit>> words,
-                                  std::vector<std::size_t>& starts) {
-    std::size_t size = 0;
-    for (const auto word : words)
-        size += word.size() + 1;
-    std::basic_string<Unit> text;
-    text.reserve(size);
-    starts.resize(words.size());
+std::basic_string_view<Unit> joinLines(std::span<const std::basic_string_view<Unit>> words,
+                                       HugeArray<Unit>& text, HugeArray<uint32_t>& wordAt) {
+    Unit* out = text.data;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        starts[i] = text.size();
-        text.append(words[i]);
-        text.push_back(Unit('\n'));
+        wordAt.data[out - text.data] = static_cast<uint32_t>(i);
+        out = std::copy(words[i].begin(), words[i].end(), out);
+        *out++ = Unit('\n');
     }
-    return text;
+    return {text.data, static_cast<std::size_t>(out - text.data)};
 }
 
 // Words that hold an LF cannot be lines of one text: each is keyed whole and sorted here.
@@ -190,26 +191,21 @@ std::vector<std::size_t> orderByWholeKeys(std::span<const std::basic_string_view
 template <typename Unit>
 std::vector<std::size_t> orderWords(std::span<const std::basic_string_view<Unit>> words,
                                     CollationTable& table, int32_t levels) {
-    if (anyLineFeed(words))
+    if (words.size() > std::numeric_limits<uint32_t>::max())
         return orderByWholeKeys(words, table, levels);
-    std::vector<std::size_t> starts;
-    const std::basic_string<Unit> text = joinLines(words, starts);
-    const WordOrder sorted = sortWords(std::basic_string_view<Unit>(text), table, levels);
+    std::size_t size = 0;
+    for (const auto word : words)
+        size += word.size() + 1;
+    HugeArray<Unit> text(size);
+    HugeArray<uint32_t> wordAt(size);
+    const std::basic_string_view<Unit> lines = joinLines(words, text, wordAt);
+    // A word holding an LF would be cut in two; such lists are sorted word by word.
+    if (static_cast<std::size_t>(std::count(lines.begin(), lines.end(), Unit('\n'))) != words.size())
+        return orderByWholeKeys(words, table, levels);
+    const WordOrder sorted = sortWords(lines, table, levels);
     std::vector<std::size_t> positions(sorted.size());
-    if (words.size() <= std::numeric_limits<uint32_t>::max()) {
-        // The word at each start, looked up once per word: a search of the starts would
-        // cost a dozen cache misses a word. Only the starts are ever written or read.
-        const std::unique_ptr<uint32_t[]> wordAt(new uint32_t[text.size()]);
-        for (std::size_t i = 0; i < starts.size(); ++i)
-            wordAt[starts[i]] = static_cast<uint32_t>(i);
-        for (std::size_t i = 0; i < sorted.size(); ++i)
-            positions[i] = wordAt[sorted[i].offset];
-        return positions;
-    }
-    for (std::size_t i = 0; i < sorted.size(); ++i) {
-        const auto at = std::lower_bound(starts.begin(), starts.end(), sorted[i].offset);
-        positions[i] = static_cast<std::size_t>(at - starts.begin());
-    }
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        positions[i] = wordAt.data[sorted[i].offset];
     return positions;
 }
 
