@@ -281,6 +281,9 @@ std::string Collator::key(std::string_view utf8Word) const {
 }
 
 int Collator::compareKeys(std::u16string_view a, std::u16string_view b) const {
+    // Word lists repeat words, and a sort compares copies of one word often.
+    if (a == b)
+        return 0;
     CollationTable& table = state->tableForThisThread();
     // Most words differ within their first eight key bytes.
     const uint64_t prefixA = table.sortKeyPrefix(a, state->levels);
@@ -297,6 +300,8 @@ int Collator::compareKeys(std::u16string_view a, std::u16string_view b) const {
 }
 
 int Collator::compareKeys(std::string_view utf8A, std::string_view utf8B) const {
+    if (utf8A == utf8B)
+        return 0;
     CompareScratch& scratch = compareScratch;
     assignUtf16(utf8A, scratch.first);
     assignUtf16(utf8B, scratch.second);
@@ -310,6 +315,8 @@ int Collator::compare(std::u16string_view a, std::u16string_view b) const {
 }
 
 int Collator::compare(std::string_view utf8A, std::string_view utf8B) const {
+    if (utf8A == utf8B)
+        return 0;
     CompareScratch& scratch = compareScratch;
     assignUtf16(utf8A, scratch.first);
     assignUtf16(utf8B, scratch.second);
