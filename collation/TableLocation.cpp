@@ -2,7 +2,9 @@
 
 #include "io/FileReader.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
+#endif
 
 namespace tartivo {
 
@@ -10,6 +12,9 @@ namespace {
 
 // The folder of the shared object or program holding this function, or "" when unknown.
 std::string folderOfThisBinary() {
+#if defined(__EMSCRIPTEN__)
+    return {}; // no shared objects to look beside
+#else
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&folderOfThisBinary), &info) == 0 ||
         info.dli_fname == nullptr)
@@ -19,6 +24,7 @@ std::string folderOfThisBinary() {
     if (slash == std::string::npos)
         return {};
     return slash == 0 ? "/" : binary.substr(0, slash);
+#endif
 }
 
 } // namespace
