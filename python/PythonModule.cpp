@@ -103,6 +103,8 @@ PYBIND11_MODULE(_tartivo, module) {
     module.doc() = "The compiled core of the tartivo package; use the tartivo package itself.";
     module.attr("__version__") = Collator::engineVersion();
     py::register_exception<tartivo::TableError>(module, "TableError");
+    module.attr("TableError").attr("__doc__") =
+        "A collation table that cannot be read or is not a table; the message names the path.";
 
     py::class_<Collator>(module, "Collator", R"doc(
 Puts words into Urdu dictionary order.

@@ -171,6 +171,6 @@ def test_bad_options_raise(options):
 
 
 def test_help_reads_well():
-    for documented in (tartivo, tartivo.Collator, tartivo.Collator.key, tartivo.Collator.sort,
+    for documented in (tartivo, tartivo.Collator, tartivo.TableError, tartivo.Collator.key, tartivo.Collator.sort,
                        tartivo.Collator.compare, tartivo.sort, tartivo.key):
         assert documented.__doc__ and len(documented.__doc__.strip()) > 30, documented
