@@ -11,8 +11,8 @@
 #include "cli/OutputFormatting.h"
 #include "cli/TextEncoding.h"
 #include "collation/CollationTable.h"
-#include "collation/LetterWeights.h"
 #include "collation/TableLocation.h"
+#include "collation/TableValidity.h"
 #include "sorting/sortWordList.h"
 
 #include <cerrno>

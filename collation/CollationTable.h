@@ -13,7 +13,8 @@
 namespace tartivo {
 
 // The collation data for U+0600..U+06FA (one slot per code unit, U+06FA included), the
-// element of U+200C, and the key builder that walks words over them. The key builder keeps
+// lists of other code units that have lines (looked up only off the block's fast path),
+// the element of U+200C, and the key builder that walks words over them. The key builder keeps
 // its walk state in the table, so one table builds one key at a time; copy the table to
 // build keys on another thread.
 // The key builder's walk over one word. Copies and moves never point into another object:
@@ -114,11 +115,23 @@ private:
 
     // Slot of a unit inside lowCode..highCode, or -1.
     int32_t slotOf(char32_t unit) const;
+    // A unit outside the block with lines of its own or contraction lines it starts.
+    struct OuterList {
+        char16_t unit;
+        bool hasOwn;   // the list's first element is the unit's own line
+        int32_t index; // in lists
+    };
+    const OuterList* outerListOf(char16_t unit) const;
+    // Opens a new list for a unit outside the block (own: for its own line), or finds the
+    // one it has; returns its index in lists.
+    int32_t outerListIndex(char16_t unit, bool own);
     // prepareWord without taking a copy of the caller's word.
     void prepareView(std::u16string_view source);
     // Moves past one element of the prepared word (position < wordLength) and returns it,
     // or null when the unit adds nothing to a key.
     const CollationElement* walkStep();
+    // walkStep for a unit outside the block.
+    const CollationElement* walkOuterStep(char16_t unit);
 
     int32_t highCode = 0x6FA;
     int32_t lowCode = 0x600;
@@ -129,6 +142,7 @@ private:
     std::vector<ElementList> lists;
     std::array<int32_t, slotCount> listIndex{};
     std::array<UnitStep, slotCount> unitSteps{};
+    std::vector<OuterList> outerLists; // sorted by unit
     // Level bytes of a long word's key, kept to reuse its capacity.
     std::string levelBytes;
 };
@@ -146,8 +160,10 @@ inline int32_t CollationTable::slotOf(char32_t unit) const {
 
 inline const CollationTable::ElementList* CollationTable::listFor(char16_t unit) const {
     const int32_t slot = slotOf(unit);
-    if (slot < 0)
-        return nullptr;
+    if (slot < 0) {
+        const OuterList* outer = outerListOf(unit);
+        return outer != nullptr ? &lists[static_cast<std::size_t>(outer->index)] : nullptr;
+    }
     const int32_t index = listIndex[static_cast<std::size_t>(slot)];
     if (index < 0)
         return nullptr;

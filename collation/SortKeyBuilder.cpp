@@ -152,13 +152,18 @@ const CollationElement* CollationTable::walkStep() {
         position += 1;
         return nullptr;
     }
-    if (const ElementList* list = listFor(unit); list != nullptr && !list->empty()) {
+    const int32_t slot = slotOf(unit);
+    if (slot < 0)
+        return walkOuterStep(unit);
+    const int32_t index = listIndex[static_cast<std::size_t>(slot)];
+    if (index >= 0 && !lists[static_cast<std::size_t>(index)].empty()) {
+        const ElementList& list = lists[static_cast<std::size_t>(index)];
         if (position + 1 < wordLength) {
             const char16_t next = units[at + 1];
             if (isContractionSecond(next) && !leftOut(next)) {
                 // Greedy, two units at most; the nearest element to the front wins, the
                 // letter's own element included.
-                for (const CollationElement& element : *list) {
+                for (const CollationElement& element : list) {
                     if (element.code == static_cast<int32_t>(next)) {
                         position += 2;
                         return &element;
@@ -167,7 +172,30 @@ const CollationElement* CollationTable::walkStep() {
             }
         }
         position += 1;
-        return &list->front();
+        return &list.front();
+    }
+    position += 1;
+    return nullptr;
+}
+
+const CollationElement* CollationTable::walkOuterStep(char16_t unit) {
+    if (const OuterList* outer = outerListOf(unit)) {
+        const ElementList& list = lists[static_cast<std::size_t>(outer->index)];
+        const auto at = static_cast<std::size_t>(position);
+        if (position + 1 < wordLength && !leftOut(units[at + 1])) {
+            // The unit's contractions, nearest to the front first.
+            const auto next = static_cast<int32_t>(units[at + 1]);
+            for (std::size_t k = outer->hasOwn ? 1 : 0; k < list.size(); ++k) {
+                if (list[k].code == next) {
+                    position += 2;
+                    return &list[k];
+                }
+            }
+        }
+        if (outer->hasOwn) {
+            position += 1;
+            return &list.front();
+        }
     }
     position += 1;
     if (zwnjEntry && static_cast<int32_t>(unit) == zwnjEntry->code)

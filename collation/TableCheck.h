@@ -23,7 +23,7 @@ struct TableFinding {
 // itself stays lenient: this is for the people who edit tables.
 std::vector<TableFinding>
 checkTable(std::string_view bytes,
-           std::span<const uint8_t> reservedWeights = reservedFirstLevelWeights);
+           std::span<const uint8_t> reservedWeights = reservedPrimaryWeights);
 
 // "FILE:LINE: text".
 std::string formatFinding(std::string_view fileName, const TableFinding& finding);

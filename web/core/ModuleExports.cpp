@@ -7,7 +7,7 @@
 
 #include "collation/CollationTable.h"
 #include "collation/KeyOptions.h"
-#include "collation/LetterWeights.h"
+#include "collation/TableValidity.h"
 #include "sorting/SortRecord.h"
 #include "sorting/sortWordList.h"
 

@@ -1,0 +1,344 @@
+#include "tartivo/Collator.h"
+
+#include "collation/CollationTable.h"
+#include "collation/TableLocation.h"
+#include "collation/TableValidity.h"
+#include "io/Utf8Decoding.h"
+#include "sorting/HugePageAllocator.h"
+#include "sorting/SortRecord.h"
+#include "sorting/sortWordList.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace tartivo {
+
+namespace {
+
+std::string checksumHex(std::string_view bytes) {
+    // FNV-1a, 64 bits: any edit of the table gives another version.
+    uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char byte : bytes) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= 0x100000001b3ULL;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+std::string readTableBytes(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        throw TableError(path + ": cannot open collation table: " + std::strerror(errno));
+    if (S_ISDIR(info.st_mode))
+        throw TableError(path + ": cannot open collation table: " + std::strerror(EISDIR));
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!file && !file.eof())
+        throw TableError(path + ": cannot read collation table");
+    return bytes;
+}
+
+// The loader reads files only; bytes held in memory go through a scratch file.
+class ScratchFile {
+public:
+    explicit ScratchFile(std::string_view bytes) {
+        const char* folder = std::getenv("TMPDIR");
+        path = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
+               "/tartivo-table-XXXXXX";
+        const int fd = ::mkstemp(path.data());
+        if (fd < 0)
+            throw TableError("cannot write a scratch copy of the collation table in " + path +
+                             ": " + std::strerror(errno));
+        std::size_t written = 0;
+        while (written < bytes.size()) {
+            const ssize_t step = ::write(fd, bytes.data() + written, bytes.size() - written);
+            if (step <= 0) {
+                const int error = errno;
+                ::close(fd);
+                ::unlink(path.c_str());
+                throw TableError("cannot write a scratch copy of the collation table in " +
+                                 path + ": " + std::strerror(error));
+            }
+            written += static_cast<std::size_t>(step);
+        }
+        ::close(fd);
+    }
+    ~ScratchFile() { ::unlink(path.c_str()); }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    std::string path;
+};
+
+std::atomic<uint64_t> nextCollatorId{1};
+
+} // namespace
+
+struct Collator::State {
+    uint64_t id = nextCollatorId.fetch_add(1);
+    // Never walked: the key builder keeps its walk state in the table, so every thread
+    // builds keys with a copy of its own (tableForThisThread).
+    CollationTable prototype;
+    int32_t levels = 3;
+    CollatorOptions options;
+    std::string version;
+
+    CollationTable& tableForThisThread() const;
+};
+
+namespace {
+
+// A thread's copies of the tables of the collators it used last, by collator id. Ids are
+// never reused, so a copy that outlives its collator is only dead weight until evicted.
+struct ThreadTables {
+    static constexpr std::size_t capacity = 4;
+    std::vector<std::pair<uint64_t, std::unique_ptr<CollationTable>>> entries;
+};
+
+thread_local ThreadTables threadTables;
+
+// Scratch buffers for the UTF-8 forms and keys of compare; one set per thread.
+struct CompareScratch {
+    std::u16string first;
+    std::u16string second;
+    std::string firstKey;
+    std::string secondKey;
+};
+
+thread_local CompareScratch compareScratch;
+
+std::shared_ptr<const Collator::State> loadState(const std::string& path, std::string_view bytes,
+                                                 const std::string& name,
+                                                 CollatorOptions options) {
+    if (options.levels < 1 || options.levels > 3)
+        throw std::invalid_argument("levels must be 1, 2 or 3, not " +
+                                    std::to_string(options.levels));
+    auto state = std::make_shared<Collator::State>();
+    bool loaded = false;
+    try {
+        loaded = state->prototype.load(path);
+    } catch (const std::bad_alloc&) {
+        throw TableError(name + ": not enough memory to load the collation table");
+    }
+    if (!loaded)
+        throw TableError(name + ": not a valid collation table");
+    if (!weighsSomeLetter(state->prototype))
+        throw TableError(name + ": not a valid collation table: it has no letter entries");
+    state->prototype.setKeyOptions(KeyOptions{options.numeric, options.dictionaryOrder});
+    state->levels = options.levels;
+    state->options = options;
+    state->version = Collator::engineVersion() + "+table." + checksumHex(bytes);
+    return state;
+}
+
+// Large, short-lived arrays go in huge pages: first touches of fresh small pages would
+// otherwise cost more than the sort itself.
+template <typename T> struct HugeArray {
+    explicit HugeArray(std::size_t count) : count(count), data(HugePageAllocator<T>().allocate(count)) {}
+    ~HugeArray() { HugePageAllocator<T>().deallocate(data, count); }
+    HugeArray(const HugeArray&) = delete;
+    HugeArray& operator=(const HugeArray&) = delete;
+    std::size_t count;
+    T* data;
+};
+
+// Each word followed by LF, so that every word, empty ones too, is one line of the text;
+// wordAt[start] is set to the word that starts there (no other entry is written).
+template <typename Unit>
+std::basic_string_view<Unit> joinLines(std::span<const std::basic_string_view<Unit>> words,
+                                       HugeArray<Unit>& text, HugeArray<uint32_t>& wordAt) {
+    Unit* out = text.data;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        wordAt.data[out - text.data] = static_cast<uint32_t>(i);
+        out = std::copy(words[i].begin(), words[i].end(), out);
+        *out++ = Unit('\n');
+    }
+    return {text.data, static_cast<std::size_t>(out - text.data)};
+}
+
+// Words that hold an LF cannot be lines of one text: each is keyed whole and sorted here.
+template <typename Unit>
+std::vector<std::size_t> orderByWholeKeys(std::span<const std::basic_string_view<Unit>> words,
+                                          CollationTable& table, int32_t levels) {
+    std::vector<std::u16string> units(words.size());
+    std::vector<std::string> keys(words.size());
+    std::u16string buffer;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        units[i] = std::u16string(utf16Units(words[i], buffer));
+        table.appendSortKey(units[i], levels, keys[i]);
+    }
+    std::vector<std::size_t> positions(words.size());
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        positions[i] = i;
+    std::sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
+        return compareSortOrder(keys[a], units[a], keys[b], units[b]) < 0;
+    });
+    return positions;
+}
+
+template <typename Unit>
+std::vector<std::size_t> orderWords(std::span<const std::basic_string_view<Unit>> words,
+                                    CollationTable& table, int32_t levels) {
+    if (words.size() > std::numeric_limits<uint32_t>::max())
+        return orderByWholeKeys(words, table, levels);
+    std::size_t size = 0;
+    for (const auto word : words)
+        size += word.size() + 1;
+    HugeArray<Unit> text(size);
+    HugeArray<uint32_t> wordAt(size);
+    const std::basic_string_view<Unit> lines = joinLines(words, text, wordAt);
+    // A word holding an LF would be cut in two; such lists are sorted word by word.
+    if (static_cast<std::size_t>(std::count(lines.begin(), lines.end(), Unit('\n'))) != words.size())
+        return orderByWholeKeys(words, table, levels);
+    const WordOrder sorted = sortWords(lines, table, levels);
+    std::vector<std::size_t> positions(sorted.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        positions[i] = wordAt.data[sorted[i].offset];
+    return positions;
+}
+
+template <typename Word>
+void sortInPlace(std::vector<Word>& words, const std::vector<std::size_t>& positions) {
+    std::vector<Word> sorted;
+    sorted.reserve(words.size());
+    for (const std::size_t position : positions)
+        sorted.push_back(std::move(words[position]));
+    words = std::move(sorted);
+}
+
+} // namespace
+
+CollationTable& Collator::State::tableForThisThread() const {
+    auto& entries = threadTables.entries;
+    for (auto& entry : entries) {
+        if (entry.first == id)
+            return *entry.second;
+    }
+    if (entries.size() >= ThreadTables::capacity)
+        entries.erase(entries.begin());
+    entries.emplace_back(id, std::make_unique<CollationTable>(prototype));
+    return *entries.back().second;
+}
+
+Collator::Collator(std::shared_ptr<const State> state) : state(std::move(state)) {}
+
+Collator::Collator(const std::string& tablePath, CollatorOptions options)
+    : state(loadState(tablePath, readTableBytes(tablePath), tablePath, options)) {}
+
+Collator Collator::fromBytes(std::string_view tableBytes, CollatorOptions options,
+                             const std::string& name) {
+    const ScratchFile scratch(tableBytes);
+    return Collator(loadState(scratch.path, tableBytes, name, options));
+}
+
+Collator Collator::shipped(CollatorOptions options) {
+    return Collator(shippedTablePath(), options);
+}
+
+std::string Collator::shippedTablePath() {
+    if (const char* chosen = std::getenv("TARTIVO_TABLE"); chosen != nullptr && *chosen != '\0')
+        return chosen;
+    return findShippedTable();
+}
+
+std::string Collator::engineVersion() {
+    return TARTIVO_ENGINE_VERSION;
+}
+
+int Collator::levels() const {
+    return state->levels;
+}
+
+CollatorOptions Collator::options() const {
+    return state->options;
+}
+
+const std::string& Collator::version() const {
+    return state->version;
+}
+
+std::string Collator::key(std::u16string_view word) const {
+    std::string key;
+    state->tableForThisThread().appendSortKey(word, state->levels, key);
+    return key;
+}
+
+std::string Collator::key(std::string_view utf8Word) const {
+    std::u16string buffer;
+    return key(utf16Units(utf8Word, buffer));
+}
+
+int Collator::compareKeys(std::u16string_view a, std::u16string_view b) const {
+    // Word lists repeat words, and a sort compares copies of one word often.
+    if (a == b)
+        return 0;
+    CollationTable& table = state->tableForThisThread();
+    // Most words differ within their first eight key bytes.
+    const uint64_t prefixA = table.sortKeyPrefix(a, state->levels);
+    const uint64_t prefixB = table.sortKeyPrefix(b, state->levels);
+    if (prefixA != prefixB)
+        return prefixA < prefixB ? -1 : 1;
+    CompareScratch& scratch = compareScratch;
+    scratch.firstKey.clear();
+    scratch.secondKey.clear();
+    table.appendSortKey(a, state->levels, scratch.firstKey);
+    table.appendSortKey(b, state->levels, scratch.secondKey);
+    const int order = scratch.firstKey.compare(scratch.secondKey);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+int Collator::compareKeys(std::string_view utf8A, std::string_view utf8B) const {
+    if (utf8A == utf8B)
+        return 0;
+    CompareScratch& scratch = compareScratch;
+    assignUtf16(utf8A, scratch.first);
+    assignUtf16(utf8B, scratch.second);
+    return compareKeys(std::u16string_view(scratch.first), std::u16string_view(scratch.second));
+}
+
+int Collator::compare(std::u16string_view a, std::u16string_view b) const {
+    if (const int byKeys = compareKeys(a, b); byKeys != 0)
+        return byKeys;
+    return compareSortOrder({}, a, {}, b);
+}
+
+int Collator::compare(std::string_view utf8A, std::string_view utf8B) const {
+    if (utf8A == utf8B)
+        return 0;
+    CompareScratch& scratch = compareScratch;
+    assignUtf16(utf8A, scratch.first);
+    assignUtf16(utf8B, scratch.second);
+    return compare(std::u16string_view(scratch.first), std::u16string_view(scratch.second));
+}
+
+std::vector<std::size_t> Collator::order(std::span<const std::u16string_view> words) const {
+    return orderWords(words, state->tableForThisThread(), state->levels);
+}
+
+std::vector<std::size_t> Collator::order(std::span<const std::string_view> utf8Words) const {
+    return orderWords(utf8Words, state->tableForThisThread(), state->levels);
+}
+
+void Collator::sort(std::vector<std::u16string>& words) const {
+    const std::vector<std::u16string_view> views(words.begin(), words.end());
+    sortInPlace(words, order(views));
+}
+
+void Collator::sort(std::vector<std::string>& utf8Words) const {
+    const std::vector<std::string_view> views(utf8Words.begin(), utf8Words.end());
+    sortInPlace(utf8Words, order(views));
+}
+
+} // namespace tartivo

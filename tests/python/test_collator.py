@@ -1,0 +1,176 @@
+"""Collator and the module functions: each call, levels, reverse, errors."""
+
+import os
+import pathlib
+import random
+
+import pytest
+
+import tartivo
+from wordlists import DATA, random_words
+
+# (a, b, first level that tells them apart): beh with and without a fatha differ in marks;
+# keheh and Arabic kaf, Farsi and Arabic yeh are look-alike letters; alif and alif madda
+# are different letters.
+LEVEL_PAIRS = [
+    ("\u0628\u0627", "\u0628\u064E\u0627", 2),
+    ("\u06A9\u0627", "\u0643\u0627", 3),
+    ("\u0628\u06CC", "\u0628\u064A", 3),
+    ("\u0627\u0628", "\u0622\u0628", 1),
+]
+
+
+def test_golden_list_comes_back_in_order(collator, golden):
+    shuffled = golden[:]
+    random.Random(1).shuffle(shuffled)
+    assert collator.sort(shuffled) == golden
+    assert sorted(shuffled, key=collator.key) == golden
+    assert tartivo.sort(shuffled) == golden
+    assert sorted(shuffled, key=tartivo.key) == golden
+
+
+def test_sort_returns_the_input_objects_from_any_iterable(collator):
+    # Stored as 16-bit, 8-bit and 32-bit text; distinct keys.
+    words = ["".join(["\u067E\u0627\u0646\u06CC"]), "\u0628\u0627\u062A", "\u0627\u00E9",
+             "\u0628\U0001F600\u062A"]
+    assert len({collator.key(w) for w in words}) == len(words)
+    expected = sorted(words, key=collator.key)
+    for given in (words, tuple(words), iter(words), (w for w in words)):
+        result = collator.sort(given)
+        assert result == expected
+        assert all(any(r is w for w in words) for r in result)
+    assert collator.sort([]) == []
+    assert collator.sort([""]) == [""]
+
+
+def test_reverse_is_the_order_backwards(collator):
+    words = random_words(500, 2)
+    assert collator.sort(words, reverse=True) == collator.sort(words)[::-1]
+    assert tartivo.sort(words, reverse=True) == collator.sort(words)[::-1]
+
+
+def test_compare_agrees_with_the_order(collator):
+    words = sorted(set(random_words(300, 3)), key=collator.key)
+    ordered = collator.sort(words)
+    for a, b in zip(ordered, ordered[1:]):
+        assert collator.compare(a, b) < 0 < collator.compare(b, a)
+    assert collator.compare("\u0628", "\u0628") == 0
+
+
+@pytest.mark.parametrize("a,b,apart", LEVEL_PAIRS)
+def test_levels(a, b, apart):
+    for levels in (1, 2, 3):
+        c = tartivo.Collator(levels=levels)
+        assert c.levels == levels
+        assert (c.key(a) == c.key(b)) == (levels < apart), levels
+        assert (tartivo.key(a, levels=levels) == tartivo.key(b, levels=levels)) == (levels < apart)
+        assert c.compare(a, b) != 0  # the order stays total
+
+
+# (options, words in the order they give, the same words in the default order)
+OPTION_ORDERS = [
+    ({"numeric": True}, ["\u0628 \u06F9", "\u0628 \u06F1\u06F0"],
+     ["\u0628 \u06F1\u06F0", "\u0628 \u06F9"]),
+    ({"numeric": True}, ["\u0628 9", "\u0628 10", "\u0628 100"], None),
+    # Dictionary order: an Arabic comma adds nothing, so the shorter word comes first.
+    ({"dictionary_order": True}, ["\u06A9\u0645\u0633\u0646", "\u06A9\u0645\u060C\u0633\u0646"],
+     ["\u06A9\u0645\u060C\u0633\u0646", "\u06A9\u0645\u0633\u0646"]),
+]
+
+
+@pytest.mark.parametrize("options,ordered,default", OPTION_ORDERS)
+def test_numeric_and_dictionary_order(options, ordered, default):
+    c = tartivo.Collator(**options)
+    for name, value in options.items():
+        assert getattr(c, name) is value
+    assert c.sort(ordered[::-1]) == ordered
+    assert tartivo.sort(ordered[::-1], **options) == ordered
+    if len({c.key(w) for w in ordered}) == len(ordered):
+        assert sorted(ordered[::-1], key=c.key) == ordered
+    if default is not None:
+        assert tartivo.sort(ordered) == default
+    words = random_words(2000, 6) + [w + " " + str(n) for w in ("\u0628", "x") for n in range(30)]
+    assert [c.key(w) for w in c.sort(words)] == sorted(c.key(w) for w in words)
+
+
+def test_keys_are_bytes_and_differ_by_level(collator):
+    k = collator.key("\u0628\u0627\u062A")
+    assert isinstance(k, bytes) and k
+    assert tartivo.Collator(levels=1).key("\u0628\u0627\u062A") != k
+
+
+def test_versions():
+    assert isinstance(tartivo.__version__, str) and tartivo.__version__
+    c = tartivo.Collator()
+    assert c.version.startswith(tartivo.__version__ + "+")
+    assert tartivo.Collator(DATA / "UrduCollationTable.txt").version == c.version
+    assert tartivo.__version__ in repr(c)
+
+
+def test_tables_by_path(tmp_path):
+    table = (DATA / "UrduCollationTable.txt").read_bytes()
+    # Beh weighed after every other letter: another order and another version.
+    edited = table.replace(b"[0628][0066,0005,0005]", b"[0628][0FFF,0005,0005]")
+    assert edited != table
+    path = tmp_path / "edited.txt"
+    path.write_bytes(edited)
+    for given in (path, str(path), os.fsencode(path)):
+        c = tartivo.Collator(given)
+        assert c.version != tartivo.Collator().version
+        assert c.sort(["\u0628", "\u062A"]) == ["\u062A", "\u0628"]
+    assert tartivo.sort(["\u0628", "\u062A"], table=path) == ["\u062A", "\u0628"]
+
+
+def test_bad_tables_raise_table_error_naming_the_path(tmp_path):
+    not_a_table = tmp_path / "notes.txt"
+    not_a_table.write_text("hello=\nworld\n")
+    empty = tmp_path / "empty.txt"
+    empty.write_bytes(b"")
+    for path in (tmp_path / "missing.txt", tmp_path, not_a_table, empty):
+        with pytest.raises(tartivo.TableError, match=str(path)):
+            tartivo.Collator(path)
+
+
+def test_table_from_the_environment(tmp_path, monkeypatch):
+    path = tmp_path / "nothing.txt"
+    path.write_text("F=\r\n")
+    monkeypatch.setenv("TARTIVO_TABLE", str(path))
+    with pytest.raises(tartivo.TableError, match=str(path)):
+        tartivo.Collator()
+
+
+@pytest.mark.parametrize("call", [
+    lambda c: c.key(b"\xd8\xa8"),
+    lambda c: c.key(None),
+    lambda c: c.compare("a", 1),
+    lambda c: c.sort(["a", b"b"]),
+    lambda c: c.sort([pathlib.Path("a")]),
+    lambda c: tartivo.key(7),
+])
+def test_non_str_raises_type_error(collator, call):
+    with pytest.raises(TypeError):
+        call(collator)
+
+
+@pytest.mark.parametrize("text", ["\ud800", "\u0628\udc00", "\U0001F600\ud83d", "a\udfff"])
+def test_lone_surrogates_raise_value_error(collator, text):
+    with pytest.raises(ValueError, match="surrogate"):
+        collator.key(text)
+    with pytest.raises(ValueError, match="surrogate"):
+        collator.sort(["\u0628", text])
+    with pytest.raises(ValueError, match="surrogate"):
+        collator.compare(text, "a")
+
+
+@pytest.mark.parametrize("options", [{"levels": 0}, {"levels": 4}])
+def test_bad_options_raise(options):
+    with pytest.raises(ValueError):
+        tartivo.Collator(**options)
+    with pytest.raises(TypeError):
+        tartivo.Collator(None, 3)  # levels is keyword-only
+
+
+def test_help_reads_well():
+    for documented in (tartivo, tartivo.Collator, tartivo.TableError, tartivo.Collator.key, tartivo.Collator.sort,
+                       tartivo.Collator.compare, tartivo.sort, tartivo.key):
+        assert documented.__doc__ and len(documented.__doc__.strip()) > 30, documented
