@@ -8,6 +8,7 @@
 #include "ScreenFit.h"
 #include "SortedListView.h"
 #include "WideText.h"
+#include "WordDocumentLoader.h"
 #include "WordFile.h"
 #include "WordInputEdit.h"
 #include "WordListModel.h"
@@ -111,14 +112,15 @@ CTartivoDlg::CTartivoDlg(const QString& programDir, QWidget* pParent)
     createControls();
     createActions();
     createSystemMenu();
+    m_loader = new WordDocumentLoader(this);
 
     connect(m_btnSort, &QPushButton::clicked, this, &CTartivoDlg::OnBnClickedSort);
     connect(m_actOpen, &QAction::triggered, this, &CTartivoDlg::OnFileOpen);
     connect(m_actAbout, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUT); });
     connect(m_actSave, &QAction::triggered, this, &CTartivoDlg::OnFileSave);
-    // Queued: the drop finishes before a message box can hold up the drag's source.
-    connect(m_editInput, &WordInputEdit::fileDropped, this, &CTartivoDlg::OpenWordFile,
-            Qt::QueuedConnection);
+    connect(m_editInput, &WordInputEdit::fileDropped, this, &CTartivoDlg::OpenWordFile);
+    connect(m_loader, &WordDocumentLoader::loaded, this, &CTartivoDlg::OnWordFileLoaded);
+    connect(m_loader, &WordDocumentLoader::failed, this, &CTartivoDlg::showFileProblem);
 }
 
 CTartivoDlg::~CTartivoDlg() = default;
@@ -301,14 +303,14 @@ void CTartivoDlg::OnBnClickedSort() {
 }
 
 bool CTartivoDlg::OpenWordFile(const QString& path) {
-    WordFileText file = readWordFile(path);
-    if (!file.problem.isEmpty()) {
-        showFileProblem(file.problem);
-        return false;
-    }
-    m_strInput = std::move(file.text);
-    UpdateData(false);
-    return true;
+    return m_loader->load(path, m_editInput->font(), m_editInput->document()->defaultTextOption());
+}
+
+void CTartivoDlg::OnWordFileLoaded(QTextDocument* document, const QString& text) {
+    // The control gets the file's text as the data exchange would give it, without building
+    // its document a second time.
+    m_strInput = text;
+    m_editInput->replaceDocument(document);
 }
 
 bool CTartivoDlg::SaveWordFile(const QString& path) {

@@ -10,7 +10,9 @@ class QAction;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QTextDocument;
 class SortedListView;
+class WordDocumentLoader;
 class WordInputEdit;
 class WordListModel;
 
@@ -36,8 +38,9 @@ public:
     // Moves the control contents into the members (true) or the members into the controls.
     bool UpdateData(bool bSaveAndValidate = true);
 
-    // Puts the words of a word file into the input box. A file that cannot be taken gets a
-    // message box naming it and saying why, and the input box keeps what it had.
+    // Puts the words of a word file into the input box, read in the background; false when an
+    // earlier file is still being read. A file that cannot be taken gets a message box naming
+    // it and saying why, and the input box keeps what it had.
     bool OpenWordFile(const QString& path);
     // Saves the sorted list to a file, one word a line; a failure gets a message box and leaves
     // an existing file as it was.
@@ -64,6 +67,7 @@ private:
     void createActions();
     void createSystemMenu();
     void showFileProblem(const QString& message);
+    void OnWordFileLoaded(QTextDocument* document, const QString& text);
 
     QIcon m_hIcon;
     tartivo::CollationTable m_table;
@@ -77,6 +81,7 @@ private:
     QLineEdit* m_editInputCaption = nullptr;
     QLineEdit* m_editListCaption = nullptr;
     WordListModel* m_sortedWords = nullptr;
+    WordDocumentLoader* m_loader = nullptr;
     QMenu* m_sysMenu = nullptr;
     QAction* m_actOpen = nullptr;
     QAction* m_actAbout = nullptr;

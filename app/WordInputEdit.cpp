@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QResizeEvent>
+#include <QTextDocument>
 #include <QScrollBar>
 #include <QtMath>
 
@@ -28,6 +29,22 @@ QString droppedFile(const QMimeData* data) {
 
 WordInputEdit::WordInputEdit(QWidget* parent) : QPlainTextEdit(parent) {
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &WordInputEdit::keepCaretInView);
+    followDocumentSize();
+}
+
+void WordInputEdit::replaceDocument(QTextDocument* document) {
+    QTextDocument* const previous = this->document();
+    // The box's first document belongs to its text control, which deletes it on replacement.
+    const bool previousIsOurs = previous->parent() == this;
+    document->setParent(this);
+    setDocument(document);
+    if (previousIsOurs)
+        delete previous;
+    followDocumentSize();
+    keepCaretInView();
+}
+
+void WordInputEdit::followDocumentSize() {
     // Queued: the size changes while a block is laid out, often in the middle of painting.
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &WordInputEdit::keepCaretInView, Qt::QueuedConnection);

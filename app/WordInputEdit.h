@@ -11,6 +11,9 @@ class WordInputEdit : public QPlainTextEdit {
 public:
     explicit WordInputEdit(QWidget* parent = nullptr);
 
+    // Shows `document`, a plain text document that the box then owns, in place of its own.
+    void replaceDocument(QTextDocument* document);
+
 signals:
     void fileDropped(const QString& path);
 
@@ -22,6 +25,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void followDocumentSize();
     void keepCaretInView();
 
     int m_scrolled = 0; // pixels the lines stand moved towards the reading end
