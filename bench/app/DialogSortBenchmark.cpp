@@ -146,14 +146,23 @@ void BM_SortAndShow(benchmark::State& state) {
 }
 BENCHMARK(BM_SortAndShow)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_CopyAllSorted(benchmark::State& state) {
+// The dialog with the benchmark's words in the input box, sorted; null (and the benchmark
+// skipped) when the table is missing.
+std::unique_ptr<CTartivoDlg> sortedDialog(benchmark::State& state) {
     auto dialog = openDialog();
     if (!dialog) {
         state.SkipWithError("no collation table beside the program");
-        return;
+        return nullptr;
     }
     input(*dialog)->setPlainText(wordLines(static_cast<std::size_t>(state.range(0))));
     dialog->findChild<QPushButton*>(QStringLiteral("IDC_SORT_BUTTON"))->click();
+    return dialog;
+}
+
+void BM_CopyAllSorted(benchmark::State& state) {
+    auto dialog = sortedDialog(state);
+    if (!dialog)
+        return;
     for (auto _ : state) {
         sortedList(*dialog)->selectAll();
         sortedList(*dialog)->copySelection();
@@ -163,13 +172,9 @@ void BM_CopyAllSorted(benchmark::State& state) {
 BENCHMARK(BM_CopyAllSorted)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SaveSorted(benchmark::State& state) {
-    auto dialog = openDialog();
-    if (!dialog) {
-        state.SkipWithError("no collation table beside the program");
+    auto dialog = sortedDialog(state);
+    if (!dialog)
         return;
-    }
-    input(*dialog)->setPlainText(wordLines(static_cast<std::size_t>(state.range(0))));
-    dialog->findChild<QPushButton*>(QStringLiteral("IDC_SORT_BUTTON"))->click();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sorted.txt"));
     for (auto _ : state) {
