@@ -1,61 +1,14 @@
+#include "AppTestFixtures.h"
 #include "WordFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/resource.h>
-
-#include <csignal>
-
 namespace {
 
 const QString alefBeh = QStringLiteral(u"\u0627\u0628");
 const QString pehAlef = QStringLiteral(u"\u067E\u0627");
-
-QByteArray utf16(const QString& text, bool bigEndian) {
-    QByteArray bytes = bigEndian ? QByteArrayLiteral("\xFE\xFF") : QByteArrayLiteral("\xFF\xFE");
-    for (const QChar unit : text) {
-        const char high = static_cast<char>(unit.unicode() >> 8);
-        const char low = static_cast<char>(unit.unicode() & 0xFF);
-        bytes.append(bigEndian ? high : low);
-        bytes.append(bigEndian ? low : high);
-    }
-    return bytes;
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// Files may grow no larger than `bytes` while it lives, so that a write past that fails even
-// for root; the signal such a write raises is ignored and the write returns an error instead.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = nullptr;
-};
 
 } // namespace
 
@@ -72,11 +25,11 @@ private slots:
         const QString words = alefBeh + u'\n' + pehAlef + u'\n';
         QTest::newRow("UTF-8") << words.toUtf8() << words;
         QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF" + words.toUtf8()) << words;
-        QTest::newRow("UTF-16 LE") << utf16(words, false) << words;
-        QTest::newRow("UTF-16 BE") << utf16(words, true) << words;
+        QTest::newRow("UTF-16 LE") << fixtures::utf16WithMark(words, false) << words;
+        QTest::newRow("UTF-16 BE") << fixtures::utf16WithMark(words, true) << words;
         const QString crLf = QStringLiteral("\r\n");
         QTest::newRow("CR LF") << QString(alefBeh + crLf + pehAlef + crLf).toUtf8() << words;
-        QTest::newRow("CR LF in UTF-16 BE") << utf16(alefBeh + crLf + pehAlef, true)
+        QTest::newRow("CR LF in UTF-16 BE") << fixtures::utf16WithMark(alefBeh + crLf + pehAlef, true)
                                             << alefBeh + u'\n' + pehAlef;
         // Only a CR before an LF ends a line; elsewhere it belongs to its word.
         QTest::newRow("lone CR") << QByteArray("a\rb\r\r\n") << QStringLiteral("a\rb\r\n");
@@ -86,7 +39,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, expected);
         const QString path = m_dir.filePath(QStringLiteral("words.txt"));
-        QVERIFY(write(path, bytes));
+        QVERIFY(fixtures::writeFile(path, bytes));
         const WordFileText file = readWordFile(path);
         QCOMPARE(file.problem, QString());
         QCOMPARE(file.text, expected);
@@ -112,7 +65,7 @@ private slots:
         if (name == QLatin1String("folder"))
             QVERIFY(QDir(m_dir.path()).mkpath(name));
         else if (!bytes.isNull())
-            QVERIFY(write(path, bytes));
+            QVERIFY(fixtures::writeFile(path, bytes));
         const WordFileText file = readWordFile(path);
         QVERIFY(file.text.isEmpty());
         QVERIFY2(file.problem.contains(path), qPrintable(file.problem));
@@ -121,11 +74,11 @@ private slots:
 
     void savesOneWordALineInUtf8() {
         const QString path = m_dir.filePath(QStringLiteral("saved.txt"));
-        QVERIFY(write(path, "old contents that are longer than the new ones\n"));
+        QVERIFY(fixtures::writeFile(path, "old contents that are longer than the new ones\n"));
         const QString problem =
             writeWordFile(path, {u"\u0627\u0628", u"", u"\U0001F600x", u"\u067E\u0627"});
         QCOMPARE(problem, QString());
-        QCOMPARE(contents(path),
+        QCOMPARE(fixtures::fileContents(path),
                  QString(alefBeh + QStringLiteral(u"\n\n\U0001F600x\n") + pehAlef + u'\n').toUtf8());
     }
 
@@ -134,7 +87,7 @@ private slots:
         std::vector<std::u16string> words(100000, u"\u0627\u0628\u067E");
         words.back() = std::u16string(70000, u'\u0628'); // wider than the writer's buffer alone
         QCOMPARE(writeWordFile(path, words), QString());
-        const QByteArray saved = contents(path);
+        const QByteArray saved = fixtures::fileContents(path);
         QCOMPARE(saved.count('\n'), qsizetype{100000});
         QCOMPARE(saved.size(), qsizetype{99999 * 7 + 70000 * 2 + 1});
         QVERIFY(saved.endsWith(QString(QString(70000, QChar(0x0628)) + u'\n').toUtf8()));
@@ -151,12 +104,12 @@ private slots:
         const QString path = intoFolder ? m_dir.filePath(QStringLiteral("no/such/dir/list.txt"))
                                         : m_dir.filePath(QStringLiteral("kept.txt"));
         if (!intoFolder)
-            QVERIFY(write(path, old));
+            QVERIFY(fixtures::writeFile(path, old));
         const std::vector<std::u16string> words(200000, u"\u0627\u0628\u067E\u062A");
         const QStringList filesBefore = QDir(m_dir.path()).entryList(QDir::Files);
         QString problem;
         {
-            const FileSizeLimit limit(4096);
+            const fixtures::FileSizeLimit limit(4096);
             problem = writeWordFile(path, words);
         }
         QVERIFY(problem.contains(path));
@@ -164,7 +117,7 @@ private slots:
         if (intoFolder)
             QVERIFY(!QFile::exists(path));
         else
-            QCOMPARE(contents(path), old);
+            QCOMPARE(fixtures::fileContents(path), old);
         // Nothing is left beside it either.
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), filesBefore);
     }
