@@ -1,5 +1,8 @@
 #include "collation/CollationTable.h"
 
+#include "collation/CharacterClasses.h"
+#include "collation/ReservedWeights.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -41,8 +44,15 @@ void CollationTable::prepareSteps() {
         UnitStep& step = unitSteps[slot];
         step = UnitStep{};
         // Whatever their own lists say, these letters are keyed as prepareView rewrites them.
-        if (isHamzaLetter(static_cast<char16_t>(lowCode + static_cast<int32_t>(slot)))) {
+        const auto code = static_cast<char16_t>(lowCode + static_cast<int32_t>(slot));
+        if (isHamzaLetter(code)) {
             step.kind = stepRewritten;
+            continue;
+        }
+        if (leftOut(code))
+            continue;
+        if (options.numeric && digitValue(code) >= 0) {
+            step.kind = stepEngine;
             continue;
         }
         const int32_t index = listIndex[slot];
@@ -126,16 +136,34 @@ void CollationTable::prepareWord(std::u16string source) {
     }
 }
 
+void CollationTable::setKeyOptions(KeyOptions chosen) {
+    options = chosen;
+    prepareSteps();
+}
+
+bool CollationTable::leftOut(char32_t unit) const {
+    return options.ignorePunctuation && isPunctuationOrSymbol(unit);
+}
+
 const CollationElement* CollationTable::walkStep() {
     const auto at = static_cast<std::size_t>(position);
     const char16_t unit = units[at];
-    if (const ElementList* list = listFor(unit); list != nullptr && !list->empty()) {
+    if (leftOut(unit)) {
+        position += 1;
+        return nullptr;
+    }
+    const int32_t slot = slotOf(unit);
+    if (slot < 0)
+        return walkOuterStep(unit);
+    const int32_t index = listIndex[static_cast<std::size_t>(slot)];
+    if (index >= 0 && !lists[static_cast<std::size_t>(index)].empty()) {
+        const ElementList& list = lists[static_cast<std::size_t>(index)];
         if (position + 1 < wordLength) {
             const char16_t next = units[at + 1];
-            if (isContractionSecond(next)) {
+            if (isContractionSecond(next) && !leftOut(next)) {
                 // Greedy, two units at most; the nearest element to the front wins, the
                 // letter's own element included.
-                for (const CollationElement& element : *list) {
+                for (const CollationElement& element : list) {
                     if (element.code == static_cast<int32_t>(next)) {
                         position += 2;
                         return &element;
@@ -144,7 +172,30 @@ const CollationElement* CollationTable::walkStep() {
             }
         }
         position += 1;
-        return &list->front();
+        return &list.front();
+    }
+    position += 1;
+    return nullptr;
+}
+
+const CollationElement* CollationTable::walkOuterStep(char16_t unit) {
+    if (const OuterList* outer = outerListOf(unit)) {
+        const ElementList& list = lists[static_cast<std::size_t>(outer->index)];
+        const auto at = static_cast<std::size_t>(position);
+        if (position + 1 < wordLength && !leftOut(units[at + 1])) {
+            // The unit's contractions, nearest to the front first.
+            const auto next = static_cast<int32_t>(units[at + 1]);
+            for (std::size_t k = outer->hasOwn ? 1 : 0; k < list.size(); ++k) {
+                if (list[k].code == next) {
+                    position += 2;
+                    return &list[k];
+                }
+            }
+        }
+        if (outer->hasOwn) {
+            position += 1;
+            return &list.front();
+        }
     }
     position += 1;
     if (zwnjEntry && static_cast<int32_t>(unit) == zwnjEntry->code)
@@ -170,12 +221,13 @@ namespace {
 
 // Collects a whole key: each level's bytes in a region of the word's length, closed up
 // and appended at the end. Short words use the stack, long ones the table's buffer;
-// sixteen bytes more let short levels move down in one piece.
+// sixteen bytes more let short levels move down in one piece. An element that writes more
+// bytes than it has units asks for room first, and the regions grow.
 class LevelRegions {
 public:
     LevelRegions(const LevelRegions&) = delete; // the cursors point into the object
     LevelRegions& operator=(const LevelRegions&) = delete;
-    LevelRegions(std::size_t length, std::string& longWords) : length(length) {
+    LevelRegions(std::size_t length, std::string& longWords) : length(length), longWords(longWords) {
         bytes = stackBytes.data();
         if (length > stackUnits) {
             longWords.resize(3 * length + slack);
@@ -187,6 +239,29 @@ public:
     void put(std::size_t level, uint8_t byte, unsigned written) {
         *cursors[level] = static_cast<char>(byte);
         cursors[level] += written;
+    }
+
+    // Room for `count` more bytes on every level, and one more to write without keeping.
+    void reserve(std::size_t count) {
+        std::size_t needed = 0;
+        for (std::size_t level = 0; level < 3; ++level) {
+            const auto used = static_cast<std::size_t>(cursors[level] - (bytes + level * length));
+            needed = std::max(needed, used + count + 1);
+        }
+        if (needed <= length)
+            return;
+        const std::size_t grown = std::max(needed, 2 * length);
+        std::string moved(3 * grown + slack, '\0');
+        for (std::size_t level = 0; level < 3; ++level) {
+            char* const start = bytes + level * length;
+            const auto used = static_cast<std::size_t>(cursors[level] - start);
+            std::memcpy(moved.data() + level * grown, start, used);
+            cursors[level] = moved.data() + level * grown + used;
+        }
+        // The old bytes may live in longWords: they go with `moved` when it is dropped.
+        longWords.swap(moved);
+        bytes = longWords.data();
+        length = grown;
     }
 
     // Closes the gaps between the levels, then one append. Short levels are read whole
@@ -217,6 +292,7 @@ private:
     static constexpr std::size_t slack = 16;
 
     std::size_t length;
+    std::string& longWords;
     std::array<char, 3 * stackUnits + slack> stackBytes;
     char* bytes;
     std::array<char*, 3> cursors;
@@ -226,6 +302,8 @@ private:
 // eight bytes, without writing the key anywhere.
 class LevelPrefixes {
 public:
+    void reserve(std::size_t) {}
+
     void put(std::size_t level, uint8_t byte, unsigned written) {
         if (counts[level] < 8) {
             numbers[level] |= uint64_t{byte} << (56 - 8 * counts[level]);
@@ -252,14 +330,203 @@ private:
 } // namespace
 
 // Inlined into its callers, whose sinks then live in registers rather than memory.
+template <int32_t used, typename Sink> void CollationTable::walkNumber(Sink& sink) {
+    const auto start = static_cast<std::size_t>(position);
+    const auto end = static_cast<std::size_t>(wordLength);
+    std::size_t stop = start;
+    while (stop < end && digitValue(units[stop]) >= 0)
+        ++stop;
+    std::size_t significant = start;
+    while (significant < stop && digitValue(units[significant]) == 0)
+        ++significant;
+    // First level: the lead byte, the number of significant digits, then the digits, so
+    // that a shorter number sorts first. A count above 252 takes 0xFF bytes of 253 each.
+    std::size_t count = stop - significant;
+    sink.reserve(stop - start + count / 253 + 2);
+    sink.put(0, reserved::numberLead, 1);
+    for (; count >= 253; count -= 253)
+        sink.put(0, 0xFF, 1);
+    sink.put(0, static_cast<uint8_t>(0x02 + count), 1);
+    for (std::size_t at = significant; at < stop; ++at)
+        sink.put(0, static_cast<uint8_t>(0x30 + digitValue(units[at])), 1);
+    // Lower levels: a mark per leading zero, then each digit's own third-level weight,
+    // which tells its script.
+    for (std::size_t at = start; at < stop; ++at) {
+        if constexpr (used > 1)
+            sink.put(1, at < significant ? reserved::leadingZero : reserved::commonWeight, 1);
+        if constexpr (used > 2) {
+            const ElementList* list = listFor(units[at]);
+            const int32_t third =
+                list != nullptr && !list->empty() ? list->front().weights[2] : 0;
+            sink.put(2, third != 0 ? static_cast<uint8_t>(third & 0xFF) : reserved::commonWeight,
+                     1);
+        }
+    }
+    position = static_cast<int32_t>(stop);
+}
+
+namespace {
+
+template <int32_t used, typename Sink>
+void putWeights(const std::array<int32_t, 3>& weights, Sink& sink) {
+    for (std::size_t level = 0; level < static_cast<std::size_t>(used); ++level) {
+        const int32_t weight = weights[level];
+        sink.put(level, static_cast<uint8_t>(weight & 0xFF), weight != 0 ? 1U : 0U);
+    }
+}
+
+// A code point in three bytes of seven bits each, above 0x01, in code point order.
+template <typename Sink> void putCodePoint(std::size_t level, char32_t c, Sink& sink) {
+    sink.put(level, static_cast<uint8_t>(0x02 + ((c >> 14) & 0x7F)), 1);
+    sink.put(level, static_cast<uint8_t>(0x02 + ((c >> 7) & 0x7F)), 1);
+    sink.put(level, static_cast<uint8_t>(0x02 + (c & 0x7F)), 1);
+}
+
+bool isLetter(unicode::Category category) {
+    return category <= unicode::Category::Lo;
+}
+
+// The first-level byte after the lead for a Latin letter: its place in a..z once case is
+// folded, or a byte after z for the other Latin letters (then followed by the code point).
+constexpr uint8_t latinLetterBase = 0x42;
+constexpr uint8_t otherLatinLetter = latinLetterBase + 26;
+
+} // namespace
+
+const CollationElement* CollationTable::ownElementOf(char32_t c) const {
+    if (c > 0xFFFF)
+        return nullptr;
+    const auto unit = static_cast<char16_t>(c);
+    if (const int32_t slot = slotOf(unit); slot >= 0) {
+        const int32_t index = listIndex[static_cast<std::size_t>(slot)];
+        if (index < 0 || lists[static_cast<std::size_t>(index)].empty())
+            return nullptr;
+        return &lists[static_cast<std::size_t>(index)].front();
+    }
+    if (const OuterList* outer = outerListOf(unit); outer != nullptr && outer->hasOwn)
+        return &lists[static_cast<std::size_t>(outer->index)].front();
+    if (unit == space)
+        return &spaceElement;
+    if (zwnjEntry && static_cast<int32_t>(unit) == zwnjEntry->code)
+        return &*zwnjEntry;
+    return nullptr;
+}
+
+template <int32_t used, typename Sink>
+void CollationTable::placeCodePoint(char32_t c, uint8_t form, Sink& sink) {
+    if (const CollationElement* element = ownElementOf(c)) {
+        std::array<int32_t, 3> weights = element->weights;
+        if (form != 0 && weights[2] != 0)
+            weights[2] = form;
+        sink.reserve(1); // a decomposition writes more elements than it has units
+        putWeights<used>(weights, sink);
+        return;
+    }
+    // The block's units without a line, U+200C without an entry and whatever the options
+    // leave out add nothing, as do control and default-ignorable characters.
+    if ((c <= 0xFFFF && slotOf(c) >= 0) || c == 0x200C || leftOut(c))
+        return;
+    const unicode::Category category = unicode::category(c);
+    if (category == unicode::Category::Cc || unicode::isDefaultIgnorable(c))
+        return;
+    // Equivalent spellings key alike: a precomposed letter as its letter and marks, a
+    // presentation form or ligature as its letters with the form at the third level.
+    if (const std::u32string_view parts = unicode::canonicalDecomposition(c); !parts.empty()) {
+        for (const char32_t part : parts)
+            placeCodePoint<used>(part, form, sink);
+        return;
+    }
+    if (const std::u32string_view parts = unicode::compatibilityDecomposition(c);
+        !parts.empty()) {
+        for (const char32_t part : parts)
+            placeCodePoint<used>(part, form != 0 ? form : reserved::compatibleForm, sink);
+        return;
+    }
+    if (category >= unicode::Category::Zs && category <= unicode::Category::Zp) {
+        sink.reserve(1);
+        putWeights<used>(spaceElement.weights, sink);
+        return;
+    }
+    sink.reserve(6);
+    if (category >= unicode::Category::Mn && category <= unicode::Category::Me) {
+        if constexpr (used > 1) {
+            sink.put(1, reserved::markLead, 1);
+            putCodePoint(1, c, sink);
+        }
+        return;
+    }
+    uint8_t third = reserved::commonWeight;
+    if (const int32_t value = digitValue(c); value >= 0) {
+        sink.put(0, reserved::digitLead, 1);
+        sink.put(0, static_cast<uint8_t>(0x30 + value), 1);
+        third = reserved::otherDigit;
+    } else if (isPunctuationOrSymbol(c)) {
+        sink.put(0, reserved::punctuationLead, 1);
+        putCodePoint(0, c, sink);
+    } else if (const unicode::Script script = unicode::script(c);
+               script == unicode::Script::Latin && isLetter(category)) {
+        const char32_t folded = unicode::simpleFold(c);
+        sink.put(0, reserved::latinLead, 1);
+        if (folded >= U'a' && folded <= U'z') {
+            sink.put(0, static_cast<uint8_t>(latinLetterBase + (folded - U'a')), 1);
+        } else {
+            sink.put(0, otherLatinLetter, 1);
+            putCodePoint(0, folded, sink);
+        }
+        if (folded != c)
+            third = reserved::upperCase;
+    } else if (script == unicode::Script::Arabic && isLetter(category)) {
+        sink.put(0, reserved::arabicLead, 1);
+        putCodePoint(0, c, sink);
+    } else {
+        // By script, then code point; characters of no script last.
+        const auto order = static_cast<uint8_t>(script);
+        sink.put(0, reserved::otherLead, 1);
+        sink.put(0, script == unicode::Script::Unknown ? uint8_t{0xFE} : uint8_t(0x02 + order), 1);
+        putCodePoint(0, c, sink);
+    }
+    if constexpr (used > 1)
+        sink.put(1, reserved::commonWeight, 1);
+    if constexpr (used > 2)
+        sink.put(2, form != 0 ? form : third, 1);
+}
+
+template <int32_t used, typename Sink> void CollationTable::walkUncovered(Sink& sink) {
+    const auto at = static_cast<std::size_t>(position);
+    char32_t c = units[at];
+    position += 1;
+    // A supplementary character is one character, never two lone surrogates.
+    if (c >= 0xD800 && c <= 0xDBFF && position < wordLength) {
+        const char32_t low = units[at + 1];
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            position += 1;
+        }
+    }
+    placeCodePoint<used>(c, 0, sink);
+}
+
+template <int32_t used, typename Sink> void CollationTable::walkSlowElement(Sink& sink) {
+    const char16_t unit = units[position];
+    if (options.numeric && digitValue(unit) >= 0) {
+        walkNumber<used>(sink);
+        return;
+    }
+    const int32_t start = position;
+    if (const CollationElement* element = walkStep()) {
+        putWeights<used>(element->weights, sink);
+        return;
+    }
+    // Units that walkStep passed over without an element: outside the block, the engine
+    // places them.
+    if (slotOf(unit) < 0 && unit != 0x200C) {
+        position = start;
+        walkUncovered<used>(sink);
+    }
+}
+
 template <int32_t used, typename Sink>
 [[gnu::always_inline]] inline bool CollationTable::walkKey(bool unprepared, Sink& sink) {
-    const auto put = [&sink](const std::array<int32_t, 3>& weights) {
-        for (std::size_t level = 0; level < static_cast<std::size_t>(used); ++level) {
-            const int32_t weight = weights[level];
-            sink.put(level, static_cast<uint8_t>(weight & 0xFF), weight != 0 ? 1U : 0U);
-        }
-    };
     // Locals, not members, on the hot path: byte writes may alias any member, which would
     // otherwise be read again after each of them.
     const char16_t* const word = units;
@@ -282,7 +549,7 @@ template <int32_t used, typename Sink>
                 at + 1 < end ? static_cast<uint32_t>(word[at + 1]) - low : last + 1;
             const bool nextIsSecond = (next <= last) & (seconds[std::min(next, last)] == 1);
             const bool contracts = (step.kind == stepMayContract) & nextIsSecond;
-            if (!contracts && step.kind != stepRewritten) {
+            if (!contracts && step.kind < stepRewritten) {
                 ++at;
                 if (step.kind == stepNone)
                     continue;
@@ -299,10 +566,8 @@ template <int32_t used, typename Sink>
                 return false;
         }
         position = static_cast<int32_t>(at);
-        const CollationElement* element = walkStep();
+        walkSlowElement<used>(sink);
         at = static_cast<std::size_t>(position);
-        if (element != nullptr)
-            put(element->weights);
     }
     position = static_cast<int32_t>(at);
     return true;
