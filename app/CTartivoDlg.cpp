@@ -194,7 +194,9 @@ void CTartivoDlg::createActions() {
     separator->setSeparator(true);
     m_actDropRepeats = new QAction(QStringLiteral("&دہرائے گئے الفاظ ایک بار"), this);
     m_actDropRepeats->setCheckable(true);
-    m_lstSorted->addActions({m_actSave, separator, m_actDropRepeats});
+    m_actNumeric = new QAction(QStringLiteral("اعداد کو ان کی &قدر سے ترتیب دیں"), this);
+    m_actNumeric->setCheckable(true);
+    m_lstSorted->addActions({m_actSave, separator, m_actDropRepeats, m_actNumeric});
     m_lstSorted->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -295,6 +297,9 @@ void CTartivoDlg::OnBnClickedSort() {
     UpdateData(true);
     if (m_strInput.isEmpty())
         return;
+    tartivo::KeyOptions options = m_table.keyOptions();
+    options.numeric = m_actNumeric->isChecked();
+    m_table.setKeyOptions(options);
     std::vector<std::u16string> words = tartivo::sortWordList(toU16String(m_strInput), m_table);
     // Identical words are equal in the sorted order, so repeats stand side by side.
     if (m_actDropRepeats->isChecked())

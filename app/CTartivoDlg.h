@@ -87,6 +87,7 @@ private:
     QAction* m_actAbout = nullptr;
     QAction* m_actSave = nullptr;
     QAction* m_actDropRepeats = nullptr;
+    QAction* m_actNumeric = nullptr;
     QString m_programDir;
     bool m_initialised = false;
 };

@@ -22,6 +22,7 @@ const QString tehAlef = QStringLiteral(u"\u062A\u0627");
 const QString openEntry = QStringLiteral(u"&\u0641\u0627\u0626\u0644 \u06A9\u06BE\u0648\u0644\u06CC\u06BA\u2026");
 const QString saveEntry = QStringLiteral(u"\u0641\u06C1\u0631\u0633\u062A &\u0645\u062D\u0641\u0648\u0638 \u06A9\u0631\u06CC\u06BA\u2026");
 const QString dropRepeatsEntry = QStringLiteral(u"&\u062F\u06C1\u0631\u0627\u0626\u06D2 \u06AF\u0626\u06D2 \u0627\u0644\u0641\u0627\u0638 \u0627\u06CC\u06A9 \u0628\u0627\u0631");
+const QString numericEntry = QStringLiteral(u"\u0627\u0639\u062F\u0627\u062F \u06A9\u0648 \u0627\u0646 \u06A9\u06CC &\u0642\u062F\u0631 \u0633\u06D2 \u062A\u0631\u062A\u06CC\u0628 \u062F\u06CC\u06BA");
 
 // The main dialog with its file choosers answered by the test.
 class AnsweredDialog : public CTartivoDlg {
@@ -296,7 +297,7 @@ private slots:
 
         const QStringList shown = fixtures::chooseFromContextMenu(
             list(dialog.get()), [](QMenu* menu) { return entryWithText(menu, dropRepeatsEntry); });
-        QCOMPARE(shown, (QStringList{saveEntry, QString(), dropRepeatsEntry}));
+        QCOMPARE(shown, (QStringList{saveEntry, QString(), dropRepeatsEntry, numericEntry}));
         // The list stays as it was until the next Sort.
         QCOMPARE(shownWords(dialog.get()).size(), 4);
         pressSort(dialog.get());
@@ -306,6 +307,29 @@ private slots:
             list(dialog.get()), [](QMenu* menu) { return entryWithText(menu, dropRepeatsEntry); });
         pressSort(dialog.get());
         QCOMPARE(shownWords(dialog.get()).size(), 4);
+    }
+
+    void digitRunsByValueApplyToTheNextSort() {
+        auto dialog = openDialog();
+        QVERIFY(dialog);
+        // The fixture table knows no digits: without the option they add nothing, and the
+        // letters after them decide.
+        const QString nineTeh = QStringLiteral(u"\u06279\u062A");
+        const QString tenBeh = QStringLiteral(u"\u062710\u0628");
+        input(dialog.get())->setPlainText(nineTeh + u'\n' + tenBeh);
+        pressSort(dialog.get());
+        QCOMPARE(shownWords(dialog.get()), (QStringList{tenBeh, nineTeh}));
+
+        fixtures::chooseFromContextMenu(
+            list(dialog.get()), [](QMenu* menu) { return entryWithText(menu, numericEntry); });
+        QCOMPARE(shownWords(dialog.get()), (QStringList{tenBeh, nineTeh}));
+        pressSort(dialog.get());
+        QCOMPARE(shownWords(dialog.get()), (QStringList{nineTeh, tenBeh}));
+
+        fixtures::chooseFromContextMenu(
+            list(dialog.get()), [](QMenu* menu) { return entryWithText(menu, numericEntry); });
+        pressSort(dialog.get());
+        QCOMPARE(shownWords(dialog.get()), (QStringList{tenBeh, nineTeh}));
     }
 
     void caretStaysInViewOnALongLine() {
