@@ -16,6 +16,12 @@ int CTartivoApp::InitInstance() {
     setWindowIcon(LoadIcon(IDI_APP_ICON));
 
     CTartivoDlg dlg;
+    // `tartivo FILE`, as a file manager starts it for "Open with": the dialog opens with the
+    // file's words, or with a message saying why it could not take them. The file is read in
+    // the background and taken once the dialog runs.
+    const QStringList args = arguments();
+    if (args.size() > 1)
+        dlg.OpenWordFile(args.at(1));
     dlg.exec();
     return 0;
 }

@@ -5,24 +5,33 @@
 #include "DialogUnits.h"
 #include "MirroredPushButton.h"
 #include "ResourceIds.h"
+#include "ScreenFit.h"
 #include "SortedListView.h"
 #include "WideText.h"
+#include "WordDocumentLoader.h"
+#include "WordFile.h"
+#include "WordInputEdit.h"
 #include "WordListModel.h"
 
 #include "collation/TableLocation.h"
 #include "sorting/sortWordList.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTextOption>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,6 +67,18 @@ QFont dialogFont() {
     return font;
 }
 
+// The room that a window manager's frame and title bar take around the dialog. The style's
+// title bar is often lower than a desktop's, which is about two lines of its font.
+QSize frameAllowance(const QWidget* dialog) {
+    const QStyle* style = dialog->style();
+    const int border = style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const int titleBar = std::max(style->pixelMetric(QStyle::PM_TitleBarHeight),
+                                  2 * QFontMetrics(QApplication::font()).height());
+    return {2 * border, titleBar + 2 * border};
+}
+
+const QString wordFileFilter = QStringLiteral("متن فائلیں (*.txt);;تمام فائلیں (*)");
+
 void setControlId(QWidget* control, int id, const char* symbol) {
     control->setObjectName(QLatin1String(symbol));
     control->setProperty("controlId", id);
@@ -85,11 +106,21 @@ CTartivoDlg::CTartivoDlg(const QString& programDir, QWidget* pParent)
                    Qt::WindowCloseButtonHint);
     setLayoutDirection(Qt::RightToLeft);
     setWindowTitle(QStringLiteral("KORVAN Tartivo"));
-    setFont(dialogFont());
+    // A screen smaller than the template gets the whole dialog scaled down with its font.
+    setFont(fontToFitScreen(dialogFont(), dialogSize, frameAllowance(this),
+                            screen()->availableGeometry().size()));
     createControls();
+    createActions();
     createSystemMenu();
+    m_loader = new WordDocumentLoader(this);
 
     connect(m_btnSort, &QPushButton::clicked, this, &CTartivoDlg::OnBnClickedSort);
+    connect(m_actOpen, &QAction::triggered, this, &CTartivoDlg::OnFileOpen);
+    connect(m_actAbout, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUT); });
+    connect(m_actSave, &QAction::triggered, this, &CTartivoDlg::OnFileSave);
+    connect(m_editInput, &WordInputEdit::fileDropped, this, &CTartivoDlg::OpenWordFile);
+    connect(m_loader, &WordDocumentLoader::loaded, this, &CTartivoDlg::OnWordFileLoaded);
+    connect(m_loader, &WordDocumentLoader::failed, this, &CTartivoDlg::showFileProblem);
 }
 
 CTartivoDlg::~CTartivoDlg() = default;
@@ -103,7 +134,7 @@ void CTartivoDlg::createControls() {
     };
 
     // Created in template order, which is also the tab order.
-    m_editInput = new QPlainTextEdit(this);
+    m_editInput = new WordInputEdit(this);
     setControlId(m_editInput, IDC_INPUT_TEXT, "IDC_INPUT_TEXT");
     m_editInput->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_editInput->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -146,6 +177,27 @@ void CTartivoDlg::createControls() {
     setTabOrder(m_btnSort, m_lstSorted);
     setTabOrder(m_lstSorted, m_editInputCaption);
     setTabOrder(m_editInputCaption, m_editListCaption);
+}
+
+// The entries beyond the template's: opening a word file and About in the input box's context
+// menu, saving the list and the options of the order in the list's.
+void CTartivoDlg::createActions() {
+    m_actOpen = new QAction(QStringLiteral("&فائل کھولیں…"), this);
+    m_actOpen->setShortcut(QKeySequence::Open);
+    m_actAbout = new QAction(CTartivoApp::LoadString(IDS_ABOUT_MENU), this);
+    m_actAbout->setShortcut(QKeySequence::HelpContents);
+    m_editInput->addActions({m_actOpen, m_actAbout});
+
+    m_actSave = new QAction(QStringLiteral("فہرست &محفوظ کریں…"), this);
+    m_actSave->setShortcut(QKeySequence::Save);
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    m_actDropRepeats = new QAction(QStringLiteral("&دہرائے گئے الفاظ ایک بار"), this);
+    m_actDropRepeats->setCheckable(true);
+    m_actNumeric = new QAction(QStringLiteral("اعداد کو ان کی &قدر سے ترتیب دیں"), this);
+    m_actNumeric->setCheckable(true);
+    m_lstSorted->addActions({m_actSave, separator, m_actDropRepeats, m_actNumeric});
+    m_lstSorted->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void CTartivoDlg::createSystemMenu() {
@@ -245,7 +297,61 @@ void CTartivoDlg::OnBnClickedSort() {
     UpdateData(true);
     if (m_strInput.isEmpty())
         return;
-    m_sortedWords->setWords(tartivo::sortWordList(toU16String(m_strInput), m_table));
+    tartivo::KeyOptions options = m_table.keyOptions();
+    options.numeric = m_actNumeric->isChecked();
+    m_table.setKeyOptions(options);
+    std::vector<std::u16string> words = tartivo::sortWordList(toU16String(m_strInput), m_table);
+    // Identical words are equal in the sorted order, so repeats stand side by side.
+    if (m_actDropRepeats->isChecked())
+        words.erase(std::unique(words.begin(), words.end()), words.end());
+    m_sortedWords->setWords(std::move(words));
+}
+
+bool CTartivoDlg::OpenWordFile(const QString& path) {
+    return m_loader->load(path, m_editInput->font(), m_editInput->document()->defaultTextOption());
+}
+
+void CTartivoDlg::OnWordFileLoaded(QTextDocument* document, const QString& text) {
+    // The control gets the file's text as the data exchange would give it, without building
+    // its document a second time.
+    m_strInput = text;
+    m_editInput->replaceDocument(document);
+}
+
+bool CTartivoDlg::SaveWordFile(const QString& path) {
+    const QString problem = writeWordFile(path, m_sortedWords->words());
+    if (problem.isEmpty())
+        return true;
+    showFileProblem(problem);
+    return false;
+}
+
+void CTartivoDlg::OnFileOpen() {
+    const QString path = GetOpenFileName();
+    if (!path.isEmpty())
+        OpenWordFile(path);
+}
+
+void CTartivoDlg::OnFileSave() {
+    const QString path = GetSaveFileName();
+    if (!path.isEmpty())
+        SaveWordFile(path);
+}
+
+QString CTartivoDlg::GetOpenFileName() {
+    return QFileDialog::getOpenFileName(this, QStringLiteral("فائل کھولیں"), QString(),
+                                        wordFileFilter);
+}
+
+QString CTartivoDlg::GetSaveFileName() {
+    return QFileDialog::getSaveFileName(this, QStringLiteral("فہرست محفوظ کریں"), QString(),
+                                        wordFileFilter);
+}
+
+void CTartivoDlg::showFileProblem(const QString& message) {
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), message,
+                    QMessageBox::Ok, this);
+    box.exec();
 }
 
 void CTartivoDlg::OnOK() {

@@ -1,7 +1,7 @@
 #include "cli/InputText.h"
 
 #include "cli/Diagnostics.h"
-#include "cli/TextDecoding.h"
+#include "io/TextDecoding.h"
 
 #include <cstring>
 #include <new>

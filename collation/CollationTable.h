@@ -110,6 +110,14 @@ private:
     template <int32_t used, typename Sink> void walkSlowElement(Sink& sink);
     // A run of digits at position, keyed as a number; moves position past it.
     template <int32_t used, typename Sink> void walkNumber(Sink& sink);
+    // A code point at position that no table line covers (outside the block), keyed by
+    // the engine's rules; moves position past it (both units of a surrogate pair).
+    template <int32_t used, typename Sink> void walkUncovered(Sink& sink);
+    // Keys one code point: its own table element if it has one, else the engine's rules.
+    // A third-level weight `form` (0: none) replaces the third level of what it writes.
+    template <int32_t used, typename Sink> void placeCodePoint(char32_t c, uint8_t form, Sink& sink);
+    // The own element of a code point with a line, the space or U+200C; null otherwise.
+    const CollationElement* ownElementOf(char32_t c) const;
     // Whether the options leave this unit out of every key.
     bool leftOut(char32_t unit) const;
 

@@ -23,8 +23,12 @@ inline constexpr std::array<uint8_t, 6> reservedPrimaryWeights{
 // Lower-level bytes of the key builder. Second-level ones stay above every third-level byte
 // and below the space's first-level byte (0x41), so that a word sorts before its extensions.
 namespace reserved {
-constexpr uint8_t commonWeight = 0x05;    // a plain character on the second and third level
-constexpr uint8_t leadingZero = 0x3F;     // second level: one per leading zero of a number
+constexpr uint8_t commonWeight = 0x05;  // a plain character on the second and third level
+constexpr uint8_t upperCase = 0x0A;     // third level: a capital letter without a line
+constexpr uint8_t compatibleForm = 0x0B; // third level: a presentation form, ligature, ...
+constexpr uint8_t otherDigit = 0x0C;    // third level: a decimal digit without a line
+constexpr uint8_t markLead = 0x3E;      // second level: a combining mark without a line
+constexpr uint8_t leadingZero = 0x3F;   // second level: one per leading zero of a number
 } // namespace reserved
 
 } // namespace tartivo

@@ -365,16 +365,163 @@ template <int32_t used, typename Sink> void CollationTable::walkNumber(Sink& sin
     position = static_cast<int32_t>(stop);
 }
 
+namespace {
+
+template <int32_t used, typename Sink>
+void putWeights(const std::array<int32_t, 3>& weights, Sink& sink) {
+    for (std::size_t level = 0; level < static_cast<std::size_t>(used); ++level) {
+        const int32_t weight = weights[level];
+        sink.put(level, static_cast<uint8_t>(weight & 0xFF), weight != 0 ? 1U : 0U);
+    }
+}
+
+// A code point in three bytes of seven bits each, above 0x01, in code point order.
+template <typename Sink> void putCodePoint(std::size_t level, char32_t c, Sink& sink) {
+    sink.put(level, static_cast<uint8_t>(0x02 + ((c >> 14) & 0x7F)), 1);
+    sink.put(level, static_cast<uint8_t>(0x02 + ((c >> 7) & 0x7F)), 1);
+    sink.put(level, static_cast<uint8_t>(0x02 + (c & 0x7F)), 1);
+}
+
+bool isLetter(unicode::Category category) {
+    return category <= unicode::Category::Lo;
+}
+
+// The first-level byte after the lead for a Latin letter: its place in a..z once case is
+// folded, or a byte after z for the other Latin letters (then followed by the code point).
+constexpr uint8_t latinLetterBase = 0x42;
+constexpr uint8_t otherLatinLetter = latinLetterBase + 26;
+
+} // namespace
+
+const CollationElement* CollationTable::ownElementOf(char32_t c) const {
+    if (c > 0xFFFF)
+        return nullptr;
+    const auto unit = static_cast<char16_t>(c);
+    if (const int32_t slot = slotOf(unit); slot >= 0) {
+        const int32_t index = listIndex[static_cast<std::size_t>(slot)];
+        if (index < 0 || lists[static_cast<std::size_t>(index)].empty())
+            return nullptr;
+        return &lists[static_cast<std::size_t>(index)].front();
+    }
+    if (const OuterList* outer = outerListOf(unit); outer != nullptr && outer->hasOwn)
+        return &lists[static_cast<std::size_t>(outer->index)].front();
+    if (unit == space)
+        return &spaceElement;
+    if (zwnjEntry && static_cast<int32_t>(unit) == zwnjEntry->code)
+        return &*zwnjEntry;
+    return nullptr;
+}
+
+template <int32_t used, typename Sink>
+void CollationTable::placeCodePoint(char32_t c, uint8_t form, Sink& sink) {
+    if (const CollationElement* element = ownElementOf(c)) {
+        std::array<int32_t, 3> weights = element->weights;
+        if (form != 0 && weights[2] != 0)
+            weights[2] = form;
+        sink.reserve(1); // a decomposition writes more elements than it has units
+        putWeights<used>(weights, sink);
+        return;
+    }
+    // The block's units without a line, U+200C without an entry and whatever the options
+    // leave out add nothing, as do control and default-ignorable characters.
+    if ((c <= 0xFFFF && slotOf(c) >= 0) || c == 0x200C || leftOut(c))
+        return;
+    const unicode::Category category = unicode::category(c);
+    if (category == unicode::Category::Cc || unicode::isDefaultIgnorable(c))
+        return;
+    // Equivalent spellings key alike: a precomposed letter as its letter and marks, a
+    // presentation form or ligature as its letters with the form at the third level.
+    if (const std::u32string_view parts = unicode::canonicalDecomposition(c); !parts.empty()) {
+        for (const char32_t part : parts)
+            placeCodePoint<used>(part, form, sink);
+        return;
+    }
+    if (const std::u32string_view parts = unicode::compatibilityDecomposition(c);
+        !parts.empty()) {
+        for (const char32_t part : parts)
+            placeCodePoint<used>(part, form != 0 ? form : reserved::compatibleForm, sink);
+        return;
+    }
+    if (category >= unicode::Category::Zs && category <= unicode::Category::Zp) {
+        sink.reserve(1);
+        putWeights<used>(spaceElement.weights, sink);
+        return;
+    }
+    sink.reserve(6);
+    if (category >= unicode::Category::Mn && category <= unicode::Category::Me) {
+        if constexpr (used > 1) {
+            sink.put(1, reserved::markLead, 1);
+            putCodePoint(1, c, sink);
+        }
+        return;
+    }
+    uint8_t third = reserved::commonWeight;
+    if (const int32_t value = digitValue(c); value >= 0) {
+        sink.put(0, reserved::digitLead, 1);
+        sink.put(0, static_cast<uint8_t>(0x30 + value), 1);
+        third = reserved::otherDigit;
+    } else if (isPunctuationOrSymbol(c)) {
+        sink.put(0, reserved::punctuationLead, 1);
+        putCodePoint(0, c, sink);
+    } else if (const unicode::Script script = unicode::script(c);
+               script == unicode::Script::Latin && isLetter(category)) {
+        const char32_t folded = unicode::simpleFold(c);
+        sink.put(0, reserved::latinLead, 1);
+        if (folded >= U'a' && folded <= U'z') {
+            sink.put(0, static_cast<uint8_t>(latinLetterBase + (folded - U'a')), 1);
+        } else {
+            sink.put(0, otherLatinLetter, 1);
+            putCodePoint(0, folded, sink);
+        }
+        if (folded != c)
+            third = reserved::upperCase;
+    } else if (script == unicode::Script::Arabic && isLetter(category)) {
+        sink.put(0, reserved::arabicLead, 1);
+        putCodePoint(0, c, sink);
+    } else {
+        // By script, then code point; characters of no script last.
+        const auto order = static_cast<uint8_t>(script);
+        sink.put(0, reserved::otherLead, 1);
+        sink.put(0, script == unicode::Script::Unknown ? uint8_t{0xFE} : uint8_t(0x02 + order), 1);
+        putCodePoint(0, c, sink);
+    }
+    if constexpr (used > 1)
+        sink.put(1, reserved::commonWeight, 1);
+    if constexpr (used > 2)
+        sink.put(2, form != 0 ? form : third, 1);
+}
+
+template <int32_t used, typename Sink> void CollationTable::walkUncovered(Sink& sink) {
+    const auto at = static_cast<std::size_t>(position);
+    char32_t c = units[at];
+    position += 1;
+    // A supplementary character is one character, never two lone surrogates.
+    if (c >= 0xD800 && c <= 0xDBFF && position < wordLength) {
+        const char32_t low = units[at + 1];
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            position += 1;
+        }
+    }
+    placeCodePoint<used>(c, 0, sink);
+}
+
 template <int32_t used, typename Sink> void CollationTable::walkSlowElement(Sink& sink) {
-    if (options.numeric && digitValue(units[position]) >= 0) {
+    const char16_t unit = units[position];
+    if (options.numeric && digitValue(unit) >= 0) {
         walkNumber<used>(sink);
         return;
     }
+    const int32_t start = position;
     if (const CollationElement* element = walkStep()) {
-        for (std::size_t level = 0; level < static_cast<std::size_t>(used); ++level) {
-            const int32_t weight = element->weights[level];
-            sink.put(level, static_cast<uint8_t>(weight & 0xFF), weight != 0 ? 1U : 0U);
-        }
+        putWeights<used>(element->weights, sink);
+        return;
+    }
+    // Units that walkStep passed over without an element: outside the block, the engine
+    // places them.
+    if (slotOf(unit) < 0 && unit != 0x200C) {
+        position = start;
+        walkUncovered<used>(sink);
     }
 }
 

@@ -4,7 +4,7 @@
 // by the check without conversion and by the sort's own decoder.
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
-#include "cli/TextDecoding.h"
+#include "io/TextDecoding.h"
 #include "cli/TextEncoding.h"
 #include "collation/CollationTable.h"
 #include "sorting/sortWordList.h"
@@ -47,13 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::u16string before = u"kept\n";
     std::u16string out = before;
 
-    const auto error = tartivo::cli::appendDecodedText(bytes, out);
+    const auto error = tartivo::appendDecodedText(bytes, out);
 
     // UTF-8 text is also checked without conversion, and by the sort as it keys the lines:
     // all three refuse the same texts, the first two on the same line.
-    const tartivo::cli::MarkedText marked = tartivo::cli::splitMark(bytes);
-    if (marked.form == tartivo::cli::TextForm::utf8) {
-        const auto checked = tartivo::cli::checkUtf8(marked.body);
+    const tartivo::MarkedText marked = tartivo::splitMark(bytes);
+    if (marked.form == tartivo::TextForm::utf8) {
+        const auto checked = tartivo::checkUtf8(marked.body);
         TARTIVO_FUZZ_CHECK(checked.has_value() == error.has_value());
         if (checked && error) {
             TARTIVO_FUZZ_CHECK(checked->reason == error->reason);
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // Behind a mark, so that a text that itself starts with U+FEFF keeps it.
     const std::string utf8 = encode(decoded);
     std::u16string again;
-    TARTIVO_FUZZ_CHECK(!tartivo::cli::appendDecodedText("\xEF\xBB\xBF" + utf8, again));
+    TARTIVO_FUZZ_CHECK(!tartivo::appendDecodedText("\xEF\xBB\xBF" + utf8, again));
     TARTIVO_FUZZ_CHECK(again == decoded);
 
     // UTF-8 input decodes one to one: encoding gives back its bytes, less a leading mark.

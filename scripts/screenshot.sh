@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs the main dialog under a virtual X display, pastes the sample words, presses Sort and
-# saves a picture of the dialog.
-#   scripts/screenshot.sh [BUILD_DIR] [OUTPUT_PNG]     (defaults: build, docs/screenshot.png)
+# Runs the main dialog under a virtual X display, opens a word file, presses Sort and saves a
+# picture of the dialog.
+#   scripts/screenshot.sh [BUILD_DIR] [OUTPUT_PNG] [WORD_FILE]
+# (defaults: build, docs/screenshot.png, data/sample-words.txt)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
@@ -9,7 +10,11 @@ output=$(realpath -m "${2:-docs/screenshot.png}")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-words=$(realpath data/sample-words.txt 2>/dev/null || true)
+words=$(realpath "${3:-data/sample-words.txt}" 2>/dev/null || true)
+if [[ -n "${3:-}" && ! -f "$words" ]]; then
+    echo "screenshot.sh: no word file $3" >&2
+    exit 2
+fi
 if [[ ! -f "$words" ]]; then
     words=$scratch/words.txt
     printf '%s\n' 'کتاب' 'آم' 'بھائی' 'پانی' 'اردو' 'چھانٹی' 'ٹوپی' 'باغ' >"$words"

@@ -47,29 +47,10 @@ private:
         return dialog;
     }
 
-    // Right-clicks `target`, picks the entry with `command` from the menu, and lets `then` deal
-    // with what the entry opens. Returns the menu's entries as they were shown.
-    QList<QAction*> chooseFromContextMenu(QWidget* target, int command) {
-        QList<QAction*> shown;
-        QObject guard;
-        fixtures::answerWhen(
-            &guard,
-            [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
-            [&shown, command] {
-                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                shown = menu->actions();
-                QAction* entry = entryWithCommand(menu, command);
-                if (!entry) {
-                    menu->close();
-                    return;
-                }
-                menu->setActiveAction(entry);
-                QTest::keyClick(menu, Qt::Key_Return);
-            });
-        const QPoint local = target->rect().center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
-        QApplication::sendEvent(target, &event);
-        return shown;
+    // Opens the context menu of `target` and picks the entry with `command`, if it shows one.
+    static QStringList chooseFromContextMenu(QWidget* target, int command) {
+        return fixtures::chooseFromContextMenu(
+            target, [command](QMenu* menu) { return entryWithCommand(menu, command); });
     }
 
     // Opens the About box from the context menu of `target`, reads it and closes it with `key`.
@@ -104,11 +85,11 @@ private slots:
 
     void contextMenuEndsWithTheAboutEntry() {
         auto dialog = openDialog();
-        const QList<QAction*> shown = chooseFromContextMenu(dialog.get(), -1);
+        const QStringList shown = chooseFromContextMenu(dialog.get(), -1);
         QVERIFY(shown.size() >= 2);
-        QVERIFY(shown.at(shown.size() - 2)->isSeparator());
-        QCOMPARE(shown.last()->text(), QStringLiteral("&About KORVAN Tartivo..."));
-        QCOMPARE(shown.last()->data().toInt(), 0x0010);
+        QCOMPARE(shown.at(shown.size() - 2), QString());
+        QCOMPARE(shown.last(), QStringLiteral("&About KORVAN Tartivo..."));
+        QCOMPARE(entryWithCommand(dialog->GetSystemMenu(), 0x0010)->text(), shown.last());
         QVERIFY(dialog->isVisible());
     }
 

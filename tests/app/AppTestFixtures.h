@@ -1,15 +1,21 @@
 #pragma once
 
 // Small helpers shared by the dialog tests: a collation table fixture, a scratch working
-// directory, and answering the modal window that the code under test is about to open.
+// directory, and answering the modal window or menu that the code under test is about to open.
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <functional>
 
 namespace fixtures {
@@ -68,6 +74,73 @@ void answerNextModal(QObject* context, std::function<void(T*)> answer, QWidget* 
     answerWhen(
         context, [current] { return current() != nullptr; },
         [current, answer] { answer(current()); });
+}
+
+// Opens the context menu of `target` and, once it shows, hands it to `choose`, which picks the
+// entry to trigger or null to close the menu. Returns the texts of the entries shown, "" for a
+// separator. The Menu key's event, so that scroll areas take it as well as plain widgets.
+inline QStringList chooseFromContextMenu(QWidget* target, std::function<QAction*(QMenu*)> choose) {
+    QStringList shown;
+    QObject guard;
+    answerWhen(
+        &guard,
+        [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+        [&shown, choose] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            for (const QAction* action : menu->actions())
+                shown.append(action->isSeparator() ? QString() : action->text());
+            QAction* entry = choose(menu);
+            if (!entry) {
+                menu->close();
+                return;
+            }
+            menu->setActiveAction(entry);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+    const QPoint local = target->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, local, target->mapToGlobal(local));
+    QApplication::sendEvent(target, &event);
+    return shown;
+}
+
+// Files may grow no larger than `bytes` while it lives, so that writing more fails even for
+// root; the signal such a write raises is ignored, and the write returns an error instead.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+// Text as UTF-16 with its byte-order mark.
+inline QByteArray utf16WithMark(const QString& text, bool bigEndian) {
+    QByteArray bytes = bigEndian ? QByteArrayLiteral("\xFE\xFF") : QByteArrayLiteral("\xFF\xFE");
+    for (const QChar unit : text) {
+        const char high = static_cast<char>(unit.unicode() >> 8);
+        const char low = static_cast<char>(unit.unicode() & 0xFF);
+        bytes.append(bigEndian ? high : low);
+        bytes.append(bigEndian ? low : high);
+    }
+    return bytes;
+}
+
+inline QByteArray fileContents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 } // namespace fixtures

@@ -24,9 +24,11 @@ foreach(path ${expected})
     endif()
 endforeach()
 
-file(STRINGS ${PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/org.korvan.Tartivo.desktop entry)
-foreach(line "Exec=tartivo" "Icon=org.korvan.Tartivo" "Name=KORVAN Tartivo" "Categories=Office;Utility;")
-    list(FIND entry "${line}" found)
+# Whole lines of the entry; read as one string, since list commands would split at its ";".
+file(READ ${PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/org.korvan.Tartivo.desktop entry)
+foreach(line "Exec=tartivo %f" "MimeType=text/plain;" "Icon=org.korvan.Tartivo"
+             "Name=KORVAN Tartivo" "Categories=Office;Utility;")
+    string(FIND "\n${entry}" "\n${line}\n" found)
     if(found EQUAL -1)
         message(SEND_ERROR "the desktop entry lacks ${line}")
     endif()

@@ -1,13 +1,11 @@
-// Drives the real main dialog the way a user does (paste words, press Sort) and saves a picture
-// of it. Used by scripts/screenshot.sh; not a test.
+// Drives the real main dialog the way a user does (open a word file, press Sort) and saves a
+// picture of it. Used by scripts/screenshot.sh; not a test.
 //   tartivo-screenshot WORDS_FILE OUTPUT_PNG
 
 #include "CTartivoApp.h"
 #include "CTartivoDlg.h"
+#include "WordDocumentLoader.h"
 
-#include <QClipboard>
-#include <QFile>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -21,21 +19,18 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: tartivo-screenshot WORDS_FILE OUTPUT_PNG\n");
         return 2;
     }
-    QFile wordsFile(QString::fromLocal8Bit(argv[1]));
-    if (!wordsFile.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read %s\n", argv[1]);
-        return 1;
-    }
-    const QString words = QString::fromUtf8(wordsFile.readAll());
+    const QString words = QString::fromLocal8Bit(argv[1]);
     const QString output = QString::fromLocal8Bit(argv[2]);
 
     CTartivoDlg dlg;
     bool saved = false;
     QTimer::singleShot(500, &dlg, [&] {
         auto* input = dlg.findChild<QPlainTextEdit*>(QStringLiteral("IDC_INPUT_TEXT"));
-        QGuiApplication::clipboard()->setText(words);
+        auto* loader = dlg.findChild<WordDocumentLoader*>();
+        if (!dlg.OpenWordFile(words) ||
+            !QTest::qWaitFor([loader] { return !loader->isLoading(); }, 10000))
+            std::fprintf(stderr, "cannot open %s\n", argv[1]);
         input->setFocus();
-        QTest::keySequence(input, QKeySequence::Paste);
         input->moveCursor(QTextCursor::Start);
         QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("IDC_SORT_BUTTON")),
                           Qt::LeftButton);

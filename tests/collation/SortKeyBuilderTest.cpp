@@ -96,7 +96,7 @@ TEST_F(SortKeyBuilderTest, WorkedExamplesAndEdgeCases) {
          bytes({0x11, 0x20, 0x06, 0x04, 0x07, 0x05})},
         {"B H: no element for H, H has no list", u"\u062A\u06C1", 3, bytes({0x20, 0x04, 0x05})},
         {"A space B", u"\u0628 \u062A", 3, bytes({0x10, 0x41, 0x20, 0x02, 0x04, 0x03, 0x05})},
-        {"A x B: a Latin letter adds nothing", u"\u0628x\u062A", 3,
+        {"A ZWSP B: a default-ignorable character adds nothing", u"\u0628\u200B\u062A", 3,
          bytes({0x10, 0x20, 0x02, 0x04, 0x03, 0x05})},
         {"A B with one level", u"\u0628\u062A", 1, bytes({0x10, 0x20})},
         {"A B with two levels", u"\u0628\u062A", 2, bytes({0x10, 0x20, 0x02, 0x04})},
@@ -104,7 +104,7 @@ TEST_F(SortKeyBuilderTest, WorkedExamplesAndEdgeCases) {
          bytes({0x10, 0x20, 0x02, 0x04, 0x03, 0x05})},
         {"levels 0", u"\u0628\u062A", 0, ""},
         {"levels below 0", u"\u0628\u062A", -3, ""},
-        {"unknown units only", u"x7\r\n\u0600\u06FB\u05FF", 3, ""},
+        {"unknown units only", u"\u200B\u0001\r\n\u0600\uFEFF\u2060", 3, ""},
         {"spaces", u"   ", 3, bytes({0x41, 0x41, 0x41})},
         {"spaces with one level", u"  ", 1, bytes({0x41, 0x41})},
         {"doubled flagged letter keys as one", u"\u06BE\u06BE", 3, bytes({0x40, 0x0A, 0x0B})},
@@ -115,7 +115,7 @@ TEST_F(SortKeyBuilderTest, WorkedExamplesAndEdgeCases) {
         {"A X: A has no element for X, X keyed alone", u"\u0628\u06BE", 3,
          bytes({0x10, 0x40, 0x02, 0x0A, 0x03, 0x0B})},
         {"second of a pair without a slot is never a contraction", u"\u0628A", 3,
-         bytes({0x10, 0x02, 0x03})},
+         bytes({0x10, 0xFE, 0x42, 0x02, 0x05, 0x03, 0x0A})},
         {"weights of 256, 0x1FF and -1 keep their low 8 bits", u"\u062D", 3,
          bytes({0x00, 0xFF, 0xFF})},
         {"upper bound unit has its own slot", u"\u06FA", 3, bytes({0x7A, 0x01, 0x01})},
@@ -153,7 +153,7 @@ TEST_F(SortKeyBuilderTest, LongWordsKeyLevelByLevel) {
         std::u16string word;
         std::string first, second, third;
         for (int i = 0; i < pairs; ++i) {
-            word += i % 3 == 0 ? u"\u0628x\u062A" : u"\u0628\u062A";
+            word += i % 3 == 0 ? u"\u0628\u200B\u062A" : u"\u0628\u062A";
             first += bytes({0x10, 0x20});
             second += bytes({0x02, 0x04});
             third += bytes({0x03, 0x05});
@@ -218,8 +218,8 @@ TEST_F(SortKeyBuilderTest, CompareWordsOrdersByKeyThenLength) {
     const Case cases[] = {
         {u"\u0628", u"\u062A", -1},       {u"\u062A", u"\u0628", 1},
         {u"\u0628", u"\u0628\u062A", -1}, // a key that is a prefix comes first
-        {u"\u0628", u"\u0628x", -1},      // equal keys: the shorter first
-        {u"\u0628x", u"\u0628", 1},       {u"\u0628x", u"\u0628y", 0},
+        {u"\u0628", u"\u0628\u200B", -1}, // equal keys: the shorter first
+        {u"\u0628\u200B", u"\u0628", 1}, {u"\u0628\u200B", u"\u0628\u200D", 0},
         {u"\u0628", u"\u0628", 0},        {u"\u062D", u"\u062A", -1}, // byte 0x00 before 0x20
         {u"\u0628\u06C1", u"\u0628", 1},                              // the contraction outweighs A
     };

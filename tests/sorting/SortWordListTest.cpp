@@ -89,19 +89,20 @@ TEST_F(SortWordListTest, CutsAndSorts) {
         {"bytes compare unsigned", D8 + u"\n" + D7, {D7, D8}},
         {"a key that is a prefix comes first", P + Q + u"\n" + P, {P, P + Q}},
         {"a shorter key first even when its word is longer",
-         P + N + u"\n" + P + u"xyz",
-         {P + u"xyz", P + N}},
+         P + N + u"\n" + P + u"\u200B\u200D\u2060",
+         {P + u"\u200B\u200D\u2060", P + N}},
         {"byte 0 is not the end of a key", P + N + N + u"\n" + P + N, {P + N, P + N + N}},
         {"difference after the first eight bytes",
          repeat(P, 9) + Q + u"\n" + repeat(P, 10),
          {repeat(P, 10), repeat(P, 9) + Q}},
         {"equal keys: shorter word first",
-         A + u"xy\n" + A + u"\n" + A + u"z",
-         {A, A + u"z", A + u"xy"}},
+         A + u"\u200B\u200D\n" + A + u"\n" + A + u"\u2060",
+         {A, A + u"\u2060", A + u"\u200B\u200D"}},
         {"equal keys and lengths: by code units",
-         A + u"y\n" + A + u"x\n" + A + u"z",
-         {A + u"x", A + u"y", A + u"z"}},
-        {"key decides before length", A + u"xxxx\n" + B, {A + u"xxxx", B}},
+         A + u"\u200D\n" + A + u"\u200B\n" + A + u"\u2060",
+         {A + u"\u200B", A + u"\u200D", A + u"\u2060"}},
+        {"key decides before length", A + u"\u200B\u200B\u200B\u200B\n" + B,
+         {A + u"\u200B\u200B\u200B\u200B", B}},
         {"contraction sorts after its first letter", S + u"\n" + B + u"\n" + A, {A, S, B}},
     };
     for (const Case& c : cases)
@@ -111,11 +112,11 @@ TEST_F(SortWordListTest, CutsAndSorts) {
 TEST_F(SortWordListTest, LevelsLimitTheKey) {
     // X and W share the first level; W's second level is lower, but X is the shorter word.
     const std::u16string X = u"\u06BE";
-    const std::u16string W = u"\u0633x";
+    const std::u16string W = u"\u0633\u200B";
     const std::u16string text = X + u"\n" + W;
     EXPECT_EQ(sortBothWays(text, 3), (Words{W, X}));
     EXPECT_EQ(sortBothWays(text, 1), (Words{X, W}));
-    EXPECT_EQ(sortBothWays(B + u"\n" + A + u"x\n" + D8, 0), (Words{B, D8, A + u"x"}));
+    EXPECT_EQ(sortBothWays(B + u"\n" + A + u"\u200B\n" + D8, 0), (Words{B, D8, A + u"\u200B"}));
 }
 
 TEST_F(SortWordListTest, SpansPointIntoTheText) {

@@ -1,4 +1,4 @@
-#include "cli/TextDecoding.h"
+#include "io/TextDecoding.h"
 
 #include "io/Utf8Decoding.h"
 #include "sorting/HugePageAdvice.h"
@@ -13,7 +13,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace tartivo::cli {
+namespace tartivo {
 
 namespace {
 
@@ -209,4 +209,4 @@ std::optional<DecodeError> checkUtf8(std::string_view bytes) {
     return std::nullopt;
 }
 
-} // namespace tartivo::cli
+} // namespace tartivo

@@ -1,4 +1,4 @@
-#include "cli/TextDecoding.h"
+#include "io/TextDecoding.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-namespace tartivo::cli {
+namespace tartivo {
 namespace {
 
 struct DecodeCase {
@@ -188,4 +188,4 @@ TEST(TextCheckTest, FindsWhatTheDecoderFinds) {
 }
 
 } // namespace
-} // namespace tartivo::cli
+} // namespace tartivo

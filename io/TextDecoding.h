@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tartivo::cli {
+namespace tartivo {
 
 // Why a file's bytes are not acceptable text, and on which line (counted from 1).
 struct DecodeError {
@@ -33,4 +33,4 @@ std::optional<DecodeError> checkUtf8(std::string_view bytes);
 // characters are refused: out then keeps only what it held before.
 std::optional<DecodeError> appendDecodedText(std::string_view bytes, std::u16string& out);
 
-} // namespace tartivo::cli
+} // namespace tartivo

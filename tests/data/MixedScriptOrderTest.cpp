@@ -1,0 +1,109 @@
+// Where the engine places what the shipped table has no line for: other scripts, spaces,
+// controls, presentation forms, precomposed letters.
+#include "collation/CollationTable.h"
+#include "collation/ReservedWeights.h"
+#include "tests/data/OrderRelation.h"
+#include "tests/data/ShippedFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace tartivo {
+namespace {
+
+using order::OrderCase;
+using R = order::Relation;
+
+class MixedScript : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(table.load(TARTIVO_SHIPPED_TABLE)); }
+    CollationTable table;
+};
+
+TEST_F(MixedScript, EveryCharacterHasItsPlace) {
+    const std::vector<OrderCase> cases = {
+        {"Latin after every table letter", u"ے", u"apple", R::FirstLevel},
+        {"Latin after the other letters of the block", u"ۺ", u"a", R::FirstLevel},
+        {"Latin alphabetically", u"apple", u"banana", R::FirstLevel},
+        {"case only at the third level", u"apple", u"Apple", R::ThirdLevel},
+        {"case after the letters", u"Apple", u"banana", R::FirstLevel},
+        {"capital B after small b", u"banana", u"Banana", R::ThirdLevel},
+        {"Banana before zoo", u"Banana", u"zoo", R::FirstLevel},
+        {"zebra before zoo", u"zebra", u"zoo", R::FirstLevel},
+        {"accent at the second level", u"resume", u"résumé", R::SecondLevel},
+        {"accented letter with its base letter", u"résumé", u"resumf", R::FirstLevel},
+        {"precomposed and decomposed accents key alike", u"r\u00E9sum\u00E9",
+         u"re\u0301sume\u0301", R::SameKey},
+        {"Arabic letters outside the block after the table's", u"ۺ", u"\u0750", R::FirstLevel},
+        {"Arabic script before Latin", u"\u0750", u"a", R::FirstLevel},
+        {"Latin before Greek", u"z", u"\u03B1", R::FirstLevel},
+        {"Greek before Han", u"\u03C9", u"\u4E00", R::FirstLevel},
+        {"a supplementary character is one character", u"\U0001F600", u"\U0001F600a",
+         R::FirstLevel},
+        {"supplementary characters by code point", u"\U00020000", u"\U00020001",
+         R::FirstLevel},
+        {"symbols before digits", u"\u2603", u"۰", R::FirstLevel},
+        {"emoji with the symbols", u"۞", u"\U0001F600", R::FirstLevel},
+        {"digits of other scripts after the table's", u"۹", u"\u0966", R::FirstLevel},
+        {"digits of other scripts before letters", u"\u096F", u"ا", R::FirstLevel},
+        {"carriage return adds nothing", u"کم", u"کم\r", R::SameKey},
+        {"control characters add nothing", u"کم", u"\u0001ک\u007Fم", R::SameKey},
+        {"zero width space adds nothing", u"کم", u"ک\u200Bم", R::SameKey},
+        {"byte order mark adds nothing", u"کم", u"\uFEFFکم", R::SameKey},
+        {"word joiner adds nothing", u"کم", u"کم\u2060", R::SameKey},
+        {"Latin word before its extension", u"app", u"apple", R::FirstLevel},
+        {"Latin word before a second word", u"app", u"app le", R::FirstLevel},
+        {"lam-alif ligature as lam and alif", u"لا", u"\uFEFB", R::ThirdLevel},
+        {"lam-alif ligature before the next word", u"\uFEFB", u"لاب", R::FirstLevel},
+        {"isolated form as its letter", u"ب", u"\uFE8F", R::ThirdLevel},
+        {"final form as its letter", u"کتاب", u"\uFEDB\uFE98\uFE8E\uFE90", R::ThirdLevel},
+        {"salla ligature as its letters", u"صلی اللہ علیہ وسلم", u"\uFDFA", R::ThirdLevel},
+        {"fullwidth Latin as Latin", u"a", u"\uFF41", R::ThirdLevel},
+        {"fi ligature as f and i", u"fi", u"\uFB01", R::ThirdLevel},
+        {"no-break space like the space", u"کم سن", u"کم\u00A0سن", R::SameKey},
+        {"em space like the space", u"کم سن", u"کم\u2003سن", R::SameKey},
+    };
+    for (const OrderCase& c : cases)
+        order::expectOrder(table, c);
+}
+
+// Nothing the engine writes past the block is taken for a table weight: the shipped table
+// leaves every reserved first-level byte free, and keys avoid the bytes 0x00 and 0x01.
+TEST_F(MixedScript, ShippedTableLeavesTheReservedBytesFree) {
+    const std::string text = shipped::readBytes(TARTIVO_SHIPPED_TABLE);
+    std::size_t lines = 0;
+    for (std::size_t at = text.find("]["); at != std::string::npos; at = text.find("][", at + 1)) {
+        const int first = std::stoi(text.substr(at + 2, 4), nullptr, 16);
+        ++lines;
+        EXPECT_EQ(std::count(reservedPrimaryWeights.begin(), reservedPrimaryWeights.end(),
+                             static_cast<uint8_t>(first & 0xFF)),
+                  0)
+            << "line " << lines << " uses reserved byte " << first;
+    }
+    EXPECT_GT(lines, 200u);
+    for (const std::u16string word :
+         {u"apple Banana ۲۰۲۴", u"\U0001F600\u4E00\u03B1", u"\uFDFA", u"re\u0301sume\u0301"}) {
+        const std::string key = table.sortKey(word, 3);
+        EXPECT_FALSE(key.empty());
+        for (const char byte : key)
+            EXPECT_GT(static_cast<unsigned char>(byte), 1u);
+    }
+}
+
+// Fewer levels give a prefix of the key for engine-placed characters too.
+TEST_F(MixedScript, LevelsStayPrefixes) {
+    for (const std::u16string word : {u"Résumé 12", u"\uFEFB\u0301", u"x\U0001F600y"}) {
+        const std::string one = table.sortKey(word, 1);
+        const std::string two = table.sortKey(word, 2);
+        const std::string three = table.sortKey(word, 3);
+        EXPECT_EQ(two.compare(0, one.size(), one), 0);
+        EXPECT_EQ(three.compare(0, two.size(), two), 0);
+        EXPECT_LT(one.size(), three.size());
+    }
+}
+
+} // namespace
+} // namespace tartivo
