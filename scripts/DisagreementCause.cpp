@@ -38,7 +38,7 @@ bool isHamzaForm(char16_t u) {
 
 // Characters that real Urdu text brings from outside the Arabic block.
 bool isPresentationForm(char16_t u) {
-    return (u >= 0xFB50 && u <= 0xFDFF) || (u >= 0xFE70 && u <= 0xFEFF && u != 0xFEFF);
+    return (u >= 0xFB50 && u <= 0xFDFF) || (u >= 0xFE70 && u <= 0xFEFE);
 }
 bool isOtherIgnorable(char16_t u) {
     return !inTable(u) && (u_hasBinaryProperty(u, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
