@@ -55,12 +55,15 @@ bool isOtherPunctuation(char16_t u) {
     return !inTable(u) && (u_ispunct(u) || (U_MASK(u_charType(u)) & U_GC_S_MASK) != 0);
 }
 
-// The word from one unit before the first difference up to the next space after it: the part
-// that most likely decides the order. A single word is its whole tail.
+// The word from one unit before the first difference up to the next space or ASCII
+// punctuation after it: the part that most likely decides the order. A single word is its
+// whole tail.
 std::u16string_view window(std::u16string_view word, std::size_t firstDifference) {
     const std::size_t from = std::min(firstDifference == 0 ? 0 : firstDifference - 1, word.size());
-    const std::size_t end = word.find(u' ', firstDifference + 1);
-    return word.substr(from, end == std::u16string_view::npos ? end : end - from);
+    std::size_t end = std::min(firstDifference + 1, word.size());
+    while (end < word.size() && word[end] != u' ' && !isOtherPunctuation(word[end]))
+        ++end;
+    return word.substr(from, end - from);
 }
 
 bool hasMedialYehHamza(std::u16string_view window) {
