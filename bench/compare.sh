@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times tartivo-sort against its peers on one million real Urdu words, side by side:
 # GNU sort in byte order (LC_ALL=C), GNU sort in the Urdu locale, and a small ICU program
-# (CLDR's Urdu collation). Prints the median wall time and peak memory of each, and the
+# (CLDR's Urdu collation); and against GNU sort in byte order on as many mixed-script lines
+# (scripts/make-mixed-lines). Prints the median wall time and peak memory of each, and the
 # ratios that tartivo-sort is held to.
 #
 #   bench/compare.sh [BUILD_DIR]      (default: build; the tools are built there if needed)
@@ -66,6 +67,13 @@ have_urdu_locale || skip_notes+=("LC_ALL=$urdu_locale sort: skipped, the locale 
 input="$work/input.txt"
 "$root/bench/urdu-input.sh" "$input" "$lines" "$seed"
 
+# Input: as many mixed-script lines (Urdu words with Latin words, numbers, punctuation) ----------
+mixed="$work/mixed.txt"
+mixed_words=()
+[[ -f ${dictionary%/*}/urd.automorf.att.gz ]] && mixed_words=(--apertium)
+"$root/scripts/make-mixed-lines" --lines "$lines" --seed "$seed" "${mixed_words[@]}" >"$mixed"
+echo "Mixed input: $lines lines from scripts/make-mixed-lines, $(wc -c <"$mixed") bytes (seed $seed)"
+
 # Timing ----------------------------------------------------------------------------------------
 # Each tool is run straight from this shell, its locale in LC_ALL (empty: the caller's), and
 # timed with bash's own clock: no helper process of the measurement is counted in the time.
@@ -82,6 +90,9 @@ add_tool "tartivo-sort" "${LC_ALL:-}" "$tartivo" -t "$table" "$input"
 add_tool "LC_ALL=C sort" C sort "$input"
 have_urdu_locale && add_tool "LC_ALL=$urdu_locale sort" "$urdu_locale" sort "$input"
 [[ -x $icu ]] && add_tool "icu_sort" "${LC_ALL:-}" "$icu" "$input"
+mixed_tool=${#names[@]}
+add_tool "tartivo-sort (mixed lines)" "${LC_ALL:-}" "$tartivo" -t "$table" "$mixed"
+add_tool "LC_ALL=C sort (mixed lines)" C sort "$mixed"
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 now_us() { echo "${EPOCHREALTIME/./}"; }
@@ -130,6 +141,7 @@ echo
 echo "Ratios of tartivo-sort (target in brackets):"
 echo "  wall time / LC_ALL=C sort:   $(ratio "${time_ms[0]}" "${time_ms[1]}")  [<= 0.5]"
 for ((t = 2; t < ${#names[@]}; t++)); do
+    ((t == mixed_tool || t == mixed_tool + 1)) && continue
     if [[ ${names[t]} == icu_sort ]]; then
         echo "  wall time / icu_sort:        $(ratio "${time_ms[0]}" "${time_ms[$t]}")  [<= 0.15]"
     else
@@ -137,3 +149,5 @@ for ((t = 2; t < ${#names[@]}; t++)); do
     fi
 done
 echo "  peak memory / LC_ALL=C sort: $(ratio "${memory_kb[0]}" "${memory_kb[1]}")  [<= 1.5]"
+mixed_ratio=$(ratio "${time_ms[$mixed_tool]}" "${time_ms[$((mixed_tool + 1))]}")
+echo "  mixed lines, wall time / LC_ALL=C sort: $mixed_ratio  [<= 0.35]"

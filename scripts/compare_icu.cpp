@@ -1,5 +1,8 @@
 // Compares Tartivo's Urdu order (the shipped table) with ICU's "ur" collator.
-//   compare-icu [--table FILE] [--quiet] WORDLIST...
+//   compare-icu [--table FILE] [--quiet] [--examples N] WORDLIST...
+// A list that mixes lines holding Latin letters or ASCII digits with other lines is also
+// measured on each kind alone. Disagreements are grouped by their likely cause, with at most
+// N example pairs each (default: all).
 #include "collation/CollationTable.h"
 #include "scripts/DisagreementCause.h"
 #include "scripts/IcuComparison.h"
@@ -7,10 +10,14 @@
 
 #include <unicode/coll.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -18,6 +25,7 @@ namespace {
 struct Arguments {
     std::string table = TARTIVO_SHIPPED_TABLE;
     bool quiet = false;
+    std::size_t examples = static_cast<std::size_t>(-1);
     std::vector<std::string> lists;
 };
 
@@ -28,6 +36,8 @@ bool parseArguments(int argc, char** argv, Arguments& out) {
             out.table = argv[++i];
         else if (arg == "--quiet")
             out.quiet = true;
+        else if (arg == "--examples" && i + 1 < argc)
+            out.examples = std::strtoul(argv[++i], nullptr, 10);
         else if (!arg.empty() && arg[0] == '-')
             return false;
         else
@@ -36,17 +46,63 @@ bool parseArguments(int argc, char** argv, Arguments& out) {
     return !out.lists.empty();
 }
 
-void report(const std::string& list, const tartivo::tools::OrderComparison& c, bool quiet) {
-    using tartivo::tools::toUtf8;
+bool holdsLatinOrAsciiDigit(const std::u16string& line) {
+    return std::any_of(line.begin(), line.end(), [](char16_t u) {
+        return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
+               (u >= 0x00C0 && u <= 0x024F && u != 0x00D7 && u != 0x00F7);
+    });
+}
+
+void printFigures(const std::string& name, const tartivo::tools::OrderComparison& c) {
     std::printf("%s: %zu words, %zu neighbour pairs in ICU's order, %zu agree (%.2f%%), %zu "
                 "disagree\n",
-                list.c_str(), c.wordCount, c.pairCount, c.agreeingPairs, c.agreementPercent(),
+                name.c_str(), c.wordCount, c.pairCount, c.agreeingPairs, c.agreementPercent(),
                 c.disagreements.size());
-    if (quiet)
-        return;
-    for (const auto& [first, second] : c.disagreements)
-        std::printf("  ICU: %s < %s   Tartivo: the other way   [%s]\n", toUtf8(first).c_str(),
-                    toUtf8(second).c_str(), tartivo::tools::likelyCause(first, second).c_str());
+}
+
+void printCauses(const tartivo::tools::OrderComparison& c, tartivo::CollationTable& table,
+                 std::size_t examples) {
+    using tartivo::tools::toUtf8;
+    using Pair = std::pair<std::u16string, std::u16string>;
+    std::map<std::string, std::vector<const Pair*>> byCause;
+    // Ties broken by code units, as the sort breaks them.
+    const auto tartivoPutsFirst = [&](const std::u16string& x, const std::u16string& y) {
+        const int32_t order = table.compareWords(x, y, 3);
+        return order < 0 || (order == 0 && x < y);
+    };
+    for (const Pair& pair : c.disagreements)
+        byCause[tartivo::tools::likelyCause(pair.first, pair.second, tartivoPutsFirst)].push_back(
+            &pair);
+    std::vector<std::pair<std::string, std::vector<const Pair*>>> groups(byCause.begin(),
+                                                                         byCause.end());
+    std::stable_sort(groups.begin(), groups.end(), [](const auto& x, const auto& y) {
+        return x.second.size() > y.second.size();
+    });
+    for (const auto& [cause, pairs] : groups) {
+        std::printf("  [%s]: %zu\n", cause.c_str(), pairs.size());
+        for (std::size_t i = 0; i < pairs.size() && i < examples; ++i)
+            std::printf("    ICU: %s < %s   Tartivo: the other way\n",
+                        toUtf8(pairs[i]->first).c_str(), toUtf8(pairs[i]->second).c_str());
+    }
+}
+
+void report(const std::string& list, const std::vector<std::u16string>& words,
+            tartivo::CollationTable& table, const icu::Collator& collator,
+            const Arguments& args) {
+    const tartivo::tools::OrderComparison all =
+        tartivo::tools::compareWithIcu(words, table, collator);
+    printFigures(list, all);
+    std::vector<std::u16string> latin;
+    std::vector<std::u16string> rest;
+    for (const std::u16string& word : words)
+        (holdsLatinOrAsciiDigit(word) ? latin : rest).push_back(word);
+    if (!latin.empty() && !rest.empty()) {
+        printFigures("  lines with Latin letters or ASCII digits",
+                     tartivo::tools::compareWithIcu(latin, table, collator));
+        printFigures("  the other lines", tartivo::tools::compareWithIcu(rest, table, collator));
+    }
+    if (!args.quiet)
+        printCauses(all, table, args.examples);
 }
 
 } // namespace
@@ -54,7 +110,8 @@ void report(const std::string& list, const tartivo::tools::OrderComparison& c, b
 int main(int argc, char** argv) {
     Arguments args;
     if (!parseArguments(argc, argv, args)) {
-        std::fprintf(stderr, "usage: compare-icu [--table FILE] [--quiet] WORDLIST...\n");
+        std::fprintf(stderr,
+                     "usage: compare-icu [--table FILE] [--quiet] [--examples N] WORDLIST...\n");
         return 2;
     }
     tartivo::CollationTable table;
@@ -72,10 +129,7 @@ int main(int argc, char** argv) {
     }
     try {
         for (const std::string& list : args.lists)
-            report(list,
-                   tartivo::tools::compareWithIcu(tartivo::tools::readWordList(list), table,
-                                                  *collator),
-                   args.quiet);
+            report(list, tartivo::tools::readWordList(list), table, *collator, args);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "compare-icu: %s\n", e.what());
         return 1;
