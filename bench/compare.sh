@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Times tartivo-sort against its peers on one million real Urdu words, side by side:
 # GNU sort in byte order (LC_ALL=C), GNU sort in the Urdu locale, and a small ICU program
-# (CLDR's Urdu collation). Prints the median wall time and peak memory of each, and the
-# ratios that tartivo-sort is held to.
+# (CLDR's Urdu collation). Then the field sort: a million-line TSV of two real Urdu words and
+# a number, by the second field (-t TAB -k2,2) and by the number (-k3,3n), against GNU sort in
+# byte order with the same options. Prints the median wall time and peak memory of each, and
+# the ratios that tartivo-sort is held to.
 #
 #   bench/compare.sh [BUILD_DIR]      (default: build; the tools are built there if needed)
 #
@@ -83,6 +85,12 @@ input="$work/input.txt"
 awk -v seed="$seed" -v n="$lines" 'BEGIN { srand(seed) } { w[NR] = $0 }
     END { for (i = 0; i < n; i++) print w[int(rand() * NR) + 1] }' "$words" >"$input"
 echo "Input: $lines lines drawn from $distinct distinct words, $(wc -c <"$input") bytes (seed $seed)"
+fields="$work/fields.tsv"
+awk -v seed="$seed" -v n="$lines" 'BEGIN { srand(seed + 1) } { w[NR] = $0 }
+    END { for (i = 0; i < n; i++)
+              printf "%s\t%s\t%d\n", w[int(rand() * NR) + 1], w[int(rand() * NR) + 1], int(rand() * 1000000) }' \
+    "$words" >"$fields"
+echo "Fields: $lines lines of two words and a number, $(wc -c <"$fields") bytes"
 
 # Timing ----------------------------------------------------------------------------------------
 # Each tool is run straight from this shell, its locale in LC_ALL (empty: the caller's), and
@@ -96,10 +104,19 @@ add_tool() {
     locales+=("$2")
     commands+=("$(printf '%q ' "${@:3}")")
 }
-add_tool "tartivo-sort" "${LC_ALL:-}" "$tartivo" -t "$table" "$input"
+add_tool "tartivo-sort" "${LC_ALL:-}" "$tartivo" --table "$table" "$input"
 add_tool "LC_ALL=C sort" C sort "$input"
 have_urdu_locale && add_tool "LC_ALL=$urdu_locale sort" "$urdu_locale" sort "$input"
 [[ -x $icu ]] && add_tool "icu_sort" "${LC_ALL:-}" "$icu" "$input"
+whole_line_tools=${#names[@]}
+# The field sort, each case beside GNU sort with the same options.
+tab=$'\t'
+field_cases=("-k2,2")
+"$tartivo" --help | grep -q -- '--numeric-sort' && field_cases+=("-k3,3n")
+for key in "${field_cases[@]}"; do
+    add_tool "tartivo-sort -t TAB $key" "${LC_ALL:-}" "$tartivo" --table "$table" -t "$tab" "$key" "$fields"
+    add_tool "LC_ALL=C sort -t TAB $key" C sort -t "$tab" "$key" "$fields"
+done
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 now_us() { echo "${EPOCHREALTIME/./}"; }
@@ -135,9 +152,9 @@ done
 
 echo
 echo "Medians of $reps runs:"
-printf '  %-28s %10s %14s\n' "program" "wall ms" "peak memory KB"
+printf '  %-34s %10s %14s\n' "program" "wall ms" "peak memory KB"
 for ((t = 0; t < ${#names[@]}; t++)); do
-    printf '  %-28s %10s %14s\n' "${names[t]}" "${time_ms[$t]}" "${memory_kb[$t]}"
+    printf '  %-34s %10s %14s\n' "${names[t]}" "${time_ms[$t]}" "${memory_kb[$t]}"
 done
 for note in "${skip_notes[@]}"; do
     echo "  note: $note"
@@ -147,7 +164,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b > 0) ? a / b : 0 }'
 echo
 echo "Ratios of tartivo-sort (target in brackets):"
 echo "  wall time / LC_ALL=C sort:   $(ratio "${time_ms[0]}" "${time_ms[1]}")  [<= 0.5]"
-for ((t = 2; t < ${#names[@]}; t++)); do
+for ((t = 2; t < whole_line_tools; t++)); do
     if [[ ${names[t]} == icu_sort ]]; then
         echo "  wall time / icu_sort:        $(ratio "${time_ms[0]}" "${time_ms[$t]}")  [<= 0.15]"
     else
@@ -155,3 +172,6 @@ for ((t = 2; t < ${#names[@]}; t++)); do
     fi
 done
 echo "  peak memory / LC_ALL=C sort: $(ratio "${memory_kb[0]}" "${memory_kb[1]}")  [<= 1.5]"
+for ((t = whole_line_tools; t + 1 < ${#names[@]}; t += 2)); do
+    echo "  ${names[t]} / ${names[t + 1]}: wall $(ratio "${time_ms[$t]}" "${time_ms[$((t + 1))]}") [<= 0.5], peak memory $(ratio "${memory_kb[$t]}" "${memory_kb[$((t + 1))]}")"
+done
