@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collation/CollationElement.h"
+#include "collation/KeyOptions.h"
 
 #include <array>
 #include <cstdint>
@@ -12,7 +13,8 @@
 namespace tartivo {
 
 // The collation data for U+0600..U+06FA (one slot per code unit, U+06FA included), the
-// element of U+200C, and the key builder that walks words over them. The key builder keeps
+// lists of other code units that have lines (looked up only off the block's fast path),
+// the element of U+200C, and the key builder that walks words over them. The key builder keeps
 // its walk state in the table, so one table builds one key at a time; copy the table to
 // build keys on another thread.
 class CollationTable {
@@ -34,6 +36,11 @@ public:
     const std::optional<CollationElement>& zwnj() const { return zwnjEntry; }
     int32_t declaredListCount() const { return listCount; }
     std::size_t openedListCount() const { return lists.size(); }
+
+    // How keys are built beyond the table's lines (numbers by value, punctuation left
+    // out); a copy of the table keeps them, and loading a table leaves them as they are.
+    void setKeyOptions(KeyOptions chosen);
+    KeyOptions keyOptions() const { return options; }
 
     // Keys: first-level bytes of the word, then second-level, then third-level.
     std::string sortKey(std::u16string word, int32_t levels);
@@ -58,6 +65,7 @@ private:
     static constexpr uint8_t stepOwn = 1;         // always its list's first element
     static constexpr uint8_t stepMayContract = 2; // with some next units, a contraction
     static constexpr uint8_t stepRewritten = 3;   // a letter that prepareView rewrites
+    static constexpr uint8_t stepEngine = 4;      // keyed by the engine's own rules (options)
 
     // Refills unitSteps from the lists; load() calls it once the lists are complete.
     void prepareSteps();
@@ -67,18 +75,38 @@ private:
     // the walk gives up (false) at a letter that prepareView would rewrite.
     template <int32_t used, typename Sink> bool walkKey(bool unprepared, Sink& sink);
     template <typename Sink> bool walkKeyWith(int32_t used, bool unprepared, Sink& sink);
+    // The walk's slow path for the element at position: contractions, units outside the
+    // table's range and whatever the options change. Moves position past it.
+    template <int32_t used, typename Sink> void walkSlowElement(Sink& sink);
+    // A run of digits at position, keyed as a number; moves position past it.
+    template <int32_t used, typename Sink> void walkNumber(Sink& sink);
+    // Whether the options leave this unit out of every key.
+    bool leftOut(char32_t unit) const;
 
     // Slot of a unit inside lowCode..highCode, or -1.
     int32_t slotOf(char32_t unit) const;
+    // A unit outside the block with lines of its own or contraction lines it starts.
+    struct OuterList {
+        char16_t unit;
+        bool hasOwn;   // the list's first element is the unit's own line
+        int32_t index; // in lists
+    };
+    const OuterList* outerListOf(char16_t unit) const;
+    // Opens a new list for a unit outside the block (own: for its own line), or finds the
+    // one it has; returns its index in lists.
+    int32_t outerListIndex(char16_t unit, bool own);
     // prepareWord without taking a copy of the caller's word.
     void prepareView(std::u16string_view source);
     // Moves past one element of the prepared word (position < wordLength) and returns it,
     // or null when the unit adds nothing to a key.
     const CollationElement* walkStep();
+    // walkStep for a unit outside the block.
+    const CollationElement* walkOuterStep(char16_t unit);
 
     int32_t highCode = 0x6FA;
     int32_t lowCode = 0x600;
     std::optional<CollationElement> zwnjEntry;
+    KeyOptions options;
     int32_t position = 0;
     int32_t wordLength = 0;
     int32_t listCount = 0;
@@ -89,6 +117,7 @@ private:
     std::vector<ElementList> lists;
     std::array<int32_t, slotCount> listIndex{};
     std::array<UnitStep, slotCount> unitSteps{};
+    std::vector<OuterList> outerLists; // sorted by unit
     // Level bytes of a long word's key, kept to reuse its capacity.
     std::string levelBytes;
 };
@@ -106,8 +135,10 @@ inline int32_t CollationTable::slotOf(char32_t unit) const {
 
 inline const CollationTable::ElementList* CollationTable::listFor(char16_t unit) const {
     const int32_t slot = slotOf(unit);
-    if (slot < 0)
-        return nullptr;
+    if (slot < 0) {
+        const OuterList* outer = outerListOf(unit);
+        return outer != nullptr ? &lists[static_cast<std::size_t>(outer->index)] : nullptr;
+    }
     const int32_t index = listIndex[static_cast<std::size_t>(slot)];
     if (index < 0)
         return nullptr;

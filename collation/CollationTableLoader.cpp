@@ -12,6 +12,13 @@ namespace {
 constexpr int32_t headerMaxCount = 3;
 constexpr int32_t pieceMaxCount = 512;
 constexpr uint32_t zeroWidthNonJoiner = 0x200C;
+constexpr uint32_t space = 0x0020;
+
+// Units outside the block whose lines are stored: any of the Basic Multilingual Plane but
+// NUL (a code field that reads as nothing), the space and U+200C, whose weights are fixed.
+bool storedOutside(uint32_t unit) {
+    return unit != 0 && unit != space && unit != zeroWidthNonJoiner && unit <= 0xFFFF;
+}
 
 // The tail of a line is ignored however long it is: stopping after one piece would leave
 // the reader inside the line and cost the line after it.
@@ -85,6 +92,7 @@ bool CollationTable::load(std::string fileName) {
     secondFlags.fill(0);
     listIndex.fill(-1);
     lists.clear();
+    outerLists.clear();
     zwnjEntry.reset();
     // However the load ends, the key builder's per-unit steps follow the lists.
     struct RefreshSteps {
@@ -131,15 +139,21 @@ bool CollationTable::load(std::string fileName) {
                 const uint32_t first = value >> 16;
                 const auto second = static_cast<char16_t>(value & 0xFFFFU);
                 const int32_t firstSlot = slotOf(first);
-                if (firstSlot < 0)
+                newEntry.code = static_cast<int32_t>(second);
+                parseWeights(buffer, newEntry.weights, 3);
+                if (firstSlot < 0) {
+                    // Matched on the slow path by the list alone: no flag for its second.
+                    if (storedOutside(first))
+                        lists[static_cast<std::size_t>(outerListIndex(
+                                  static_cast<char16_t>(first), false))]
+                            .push_back(newEntry);
                     continue;
+                }
                 auto& index = listIndex[static_cast<std::size_t>(firstSlot)];
                 if (index == -1) {
                     index = static_cast<int32_t>(lists.size());
                     lists.emplace_back();
                 }
-                newEntry.code = static_cast<int32_t>(second);
-                parseWeights(buffer, newEntry.weights, 3);
                 const int32_t secondSlot = slotOf(second);
                 if (secondSlot >= 0)
                     secondFlags[static_cast<std::size_t>(secondSlot)] = 1;
@@ -153,6 +167,11 @@ bool CollationTable::load(std::string fileName) {
                 newEntry.code = static_cast<int32_t>(value);
                 parseWeights(buffer, newEntry.weights, 3);
                 zwnjEntry = newEntry;
+            } else if (storedOutside(value)) {
+                newEntry.code = static_cast<int32_t>(value);
+                parseWeights(buffer, newEntry.weights, 3);
+                lists[static_cast<std::size_t>(outerListIndex(static_cast<char16_t>(value), true))]
+                    .push_back(newEntry);
             }
         }
     } catch (const IOException&) {

@@ -1,5 +1,8 @@
 #include "collation/CollationTable.h"
 
+#include "collation/CharacterClasses.h"
+#include "collation/ReservedWeights.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -41,8 +44,15 @@ void CollationTable::prepareSteps() {
         UnitStep& step = unitSteps[slot];
         step = UnitStep{};
         // Whatever their own lists say, these letters are keyed as prepareView rewrites them.
-        if (isHamzaLetter(static_cast<char16_t>(lowCode + static_cast<int32_t>(slot)))) {
+        const auto code = static_cast<char16_t>(lowCode + static_cast<int32_t>(slot));
+        if (isHamzaLetter(code)) {
             step.kind = stepRewritten;
+            continue;
+        }
+        if (leftOut(code))
+            continue;
+        if (options.numeric && digitValue(code) >= 0) {
+            step.kind = stepEngine;
             continue;
         }
         const int32_t index = listIndex[slot];
@@ -126,16 +136,34 @@ void CollationTable::prepareWord(std::u16string source) {
     }
 }
 
+void CollationTable::setKeyOptions(KeyOptions chosen) {
+    options = chosen;
+    prepareSteps();
+}
+
+bool CollationTable::leftOut(char32_t unit) const {
+    return options.ignorePunctuation && isPunctuationOrSymbol(unit);
+}
+
 const CollationElement* CollationTable::walkStep() {
     const auto at = static_cast<std::size_t>(position);
     const char16_t unit = units[at];
-    if (const ElementList* list = listFor(unit); list != nullptr && !list->empty()) {
+    if (leftOut(unit)) {
+        position += 1;
+        return nullptr;
+    }
+    const int32_t slot = slotOf(unit);
+    if (slot < 0)
+        return walkOuterStep(unit);
+    const int32_t index = listIndex[static_cast<std::size_t>(slot)];
+    if (index >= 0 && !lists[static_cast<std::size_t>(index)].empty()) {
+        const ElementList& list = lists[static_cast<std::size_t>(index)];
         if (position + 1 < wordLength) {
             const char16_t next = units[at + 1];
-            if (isContractionSecond(next)) {
+            if (isContractionSecond(next) && !leftOut(next)) {
                 // Greedy, two units at most; the nearest element to the front wins, the
                 // letter's own element included.
-                for (const CollationElement& element : *list) {
+                for (const CollationElement& element : list) {
                     if (element.code == static_cast<int32_t>(next)) {
                         position += 2;
                         return &element;
@@ -144,7 +172,30 @@ const CollationElement* CollationTable::walkStep() {
             }
         }
         position += 1;
-        return &list->front();
+        return &list.front();
+    }
+    position += 1;
+    return nullptr;
+}
+
+const CollationElement* CollationTable::walkOuterStep(char16_t unit) {
+    if (const OuterList* outer = outerListOf(unit)) {
+        const ElementList& list = lists[static_cast<std::size_t>(outer->index)];
+        const auto at = static_cast<std::size_t>(position);
+        if (position + 1 < wordLength && !leftOut(units[at + 1])) {
+            // The unit's contractions, nearest to the front first.
+            const auto next = static_cast<int32_t>(units[at + 1]);
+            for (std::size_t k = outer->hasOwn ? 1 : 0; k < list.size(); ++k) {
+                if (list[k].code == next) {
+                    position += 2;
+                    return &list[k];
+                }
+            }
+        }
+        if (outer->hasOwn) {
+            position += 1;
+            return &list.front();
+        }
     }
     position += 1;
     if (zwnjEntry && static_cast<int32_t>(unit) == zwnjEntry->code)
@@ -170,12 +221,13 @@ namespace {
 
 // Collects a whole key: each level's bytes in a region of the word's length, closed up
 // and appended at the end. Short words use the stack, long ones the table's buffer;
-// sixteen bytes more let short levels move down in one piece.
+// sixteen bytes more let short levels move down in one piece. An element that writes more
+// bytes than it has units asks for room first, and the regions grow.
 class LevelRegions {
 public:
     LevelRegions(const LevelRegions&) = delete; // the cursors point into the object
     LevelRegions& operator=(const LevelRegions&) = delete;
-    LevelRegions(std::size_t length, std::string& longWords) : length(length) {
+    LevelRegions(std::size_t length, std::string& longWords) : length(length), longWords(longWords) {
         bytes = stackBytes.data();
         if (length > stackUnits) {
             longWords.resize(3 * length + slack);
@@ -187,6 +239,29 @@ public:
     void put(std::size_t level, uint8_t byte, unsigned written) {
         *cursors[level] = static_cast<char>(byte);
         cursors[level] += written;
+    }
+
+    // Room for `count` more bytes on every level, and one more to write without keeping.
+    void reserve(std::size_t count) {
+        std::size_t needed = 0;
+        for (std::size_t level = 0; level < 3; ++level) {
+            const auto used = static_cast<std::size_t>(cursors[level] - (bytes + level * length));
+            needed = std::max(needed, used + count + 1);
+        }
+        if (needed <= length)
+            return;
+        const std::size_t grown = std::max(needed, 2 * length);
+        std::string moved(3 * grown + slack, '\0');
+        for (std::size_t level = 0; level < 3; ++level) {
+            char* const start = bytes + level * length;
+            const auto used = static_cast<std::size_t>(cursors[level] - start);
+            std::memcpy(moved.data() + level * grown, start, used);
+            cursors[level] = moved.data() + level * grown + used;
+        }
+        // The old bytes may live in longWords: they go with `moved` when it is dropped.
+        longWords.swap(moved);
+        bytes = longWords.data();
+        length = grown;
     }
 
     // Closes the gaps between the levels, then one append. Short levels are read whole
@@ -217,6 +292,7 @@ private:
     static constexpr std::size_t slack = 16;
 
     std::size_t length;
+    std::string& longWords;
     std::array<char, 3 * stackUnits + slack> stackBytes;
     char* bytes;
     std::array<char*, 3> cursors;
@@ -226,6 +302,8 @@ private:
 // eight bytes, without writing the key anywhere.
 class LevelPrefixes {
 public:
+    void reserve(std::size_t) {}
+
     void put(std::size_t level, uint8_t byte, unsigned written) {
         if (counts[level] < 8) {
             numbers[level] |= uint64_t{byte} << (56 - 8 * counts[level]);
@@ -252,14 +330,56 @@ private:
 } // namespace
 
 // Inlined into its callers, whose sinks then live in registers rather than memory.
-template <int32_t used, typename Sink>
-[[gnu::always_inline]] inline bool CollationTable::walkKey(bool unprepared, Sink& sink) {
-    const auto put = [&sink](const std::array<int32_t, 3>& weights) {
+template <int32_t used, typename Sink> void CollationTable::walkNumber(Sink& sink) {
+    const auto start = static_cast<std::size_t>(position);
+    const auto end = static_cast<std::size_t>(wordLength);
+    std::size_t stop = start;
+    while (stop < end && digitValue(units[stop]) >= 0)
+        ++stop;
+    std::size_t significant = start;
+    while (significant < stop && digitValue(units[significant]) == 0)
+        ++significant;
+    // First level: the lead byte, the number of significant digits, then the digits, so
+    // that a shorter number sorts first. A count above 252 takes 0xFF bytes of 253 each.
+    std::size_t count = stop - significant;
+    sink.reserve(stop - start + count / 253 + 2);
+    sink.put(0, reserved::numberLead, 1);
+    for (; count >= 253; count -= 253)
+        sink.put(0, 0xFF, 1);
+    sink.put(0, static_cast<uint8_t>(0x02 + count), 1);
+    for (std::size_t at = significant; at < stop; ++at)
+        sink.put(0, static_cast<uint8_t>(0x30 + digitValue(units[at])), 1);
+    // Lower levels: a mark per leading zero, then each digit's own third-level weight,
+    // which tells its script.
+    for (std::size_t at = start; at < stop; ++at) {
+        if constexpr (used > 1)
+            sink.put(1, at < significant ? reserved::leadingZero : reserved::commonWeight, 1);
+        if constexpr (used > 2) {
+            const ElementList* list = listFor(units[at]);
+            const int32_t third =
+                list != nullptr && !list->empty() ? list->front().weights[2] : 0;
+            sink.put(2, third != 0 ? static_cast<uint8_t>(third & 0xFF) : reserved::commonWeight,
+                     1);
+        }
+    }
+    position = static_cast<int32_t>(stop);
+}
+
+template <int32_t used, typename Sink> void CollationTable::walkSlowElement(Sink& sink) {
+    if (options.numeric && digitValue(units[position]) >= 0) {
+        walkNumber<used>(sink);
+        return;
+    }
+    if (const CollationElement* element = walkStep()) {
         for (std::size_t level = 0; level < static_cast<std::size_t>(used); ++level) {
-            const int32_t weight = weights[level];
+            const int32_t weight = element->weights[level];
             sink.put(level, static_cast<uint8_t>(weight & 0xFF), weight != 0 ? 1U : 0U);
         }
-    };
+    }
+}
+
+template <int32_t used, typename Sink>
+[[gnu::always_inline]] inline bool CollationTable::walkKey(bool unprepared, Sink& sink) {
     // Locals, not members, on the hot path: byte writes may alias any member, which would
     // otherwise be read again after each of them.
     const char16_t* const word = units;
@@ -282,7 +402,7 @@ template <int32_t used, typename Sink>
                 at + 1 < end ? static_cast<uint32_t>(word[at + 1]) - low : last + 1;
             const bool nextIsSecond = (next <= last) & (seconds[std::min(next, last)] == 1);
             const bool contracts = (step.kind == stepMayContract) & nextIsSecond;
-            if (!contracts && step.kind != stepRewritten) {
+            if (!contracts && step.kind < stepRewritten) {
                 ++at;
                 if (step.kind == stepNone)
                     continue;
@@ -299,10 +419,8 @@ template <int32_t used, typename Sink>
                 return false;
         }
         position = static_cast<int32_t>(at);
-        const CollationElement* element = walkStep();
+        walkSlowElement<used>(sink);
         at = static_cast<std::size_t>(position);
-        if (element != nullptr)
-            put(element->weights);
     }
     position = static_cast<int32_t>(at);
     return true;

@@ -291,7 +291,7 @@ TEST(CollationTableLoaderTest, ListRulesForDuplicatesAndContractions) {
         "[062A][0030,0001,0001]",
         "[062B,06BE][0041,0001,0001]", // first unit never gets an own line
         "[062B,0627][0042,0001,0001]",
-        "[0041,06BE][0050,0001,0001]", // first unit outside the range: ignored
+        "[0041,06BE][0050,0001,0001]", // first unit outside the block: a list of its own
         "[0628,0041][0025,0001,0001]", // second unit without a slot: stored, not flagged
         "[0041,0629][0051,0001,0001]",
     }));
@@ -305,7 +305,8 @@ TEST(CollationTableLoaderTest, ListRulesForDuplicatesAndContractions) {
     EXPECT_TRUE(table.isContractionSecond(0x0627));
     EXPECT_FALSE(table.isContractionSecond(0x0629));
     EXPECT_EQ(table.listFor(0x0629), nullptr);
-    EXPECT_EQ(table.openedListCount(), 5U); // replaced lists stay in the array
+    EXPECT_EQ(rowsOf(table, 0x0041), (Rows{{0x06BE, 0x50, 1, 1}, {0x0629, 0x51, 1, 1}}));
+    EXPECT_EQ(table.openedListCount(), 6U); // replaced lists stay in the array
 }
 
 TEST(CollationTableLoaderTest, OddCodeFields) {
@@ -315,7 +316,8 @@ TEST(CollationTableLoaderTest, OddCodeFields) {
         "[0627, 06BE][0011,0001,0001]", // blank after ',': a leading 0
         "[0000000629][0030,0001,0001]", // 10 bytes: reads as 0, ignored
         "[0000][0001,0001,0001]",       // reads as 0, ignored
-        "[0041][0001,0001,0001]",       // Latin letter, ignored
+        "[0041][0001,0001,0001]",       // Latin letter: a list outside the block
+        "[0020][0001,0001,0001]",       // the space keeps its fixed weights: ignored
         "[062a][0031,0001,0001]",       // small letters are digits
         "][062A][0099,0001,0001]",      // empty code field: the whole line goes
         "[062B][0032,0001,0001]",
@@ -326,7 +328,9 @@ TEST(CollationTableLoaderTest, OddCodeFields) {
     EXPECT_EQ(table.listFor(0x0600), nullptr);
     EXPECT_EQ(rowsOf(table, 0x062A), (Rows{{0x062A, 0x31, 1, 1}}));
     EXPECT_EQ(rowsOf(table, 0x062B), (Rows{{0x062B, 0x32, 1, 1}}));
-    EXPECT_EQ(table.openedListCount(), 4U);
+    EXPECT_EQ(rowsOf(table, 0x0041), (Rows{{0x0041, 1, 1, 1}}));
+    EXPECT_EQ(table.listFor(0x0020), nullptr);
+    EXPECT_EQ(table.openedListCount(), 5U);
 }
 
 TEST(CollationTableLoaderTest, WeightsFieldWithTwoFourOrNoNumbers) {

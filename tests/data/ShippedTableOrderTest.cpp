@@ -1,6 +1,6 @@
 // Dictionary-order rules of the shipped table, checked through the engine.
 #include "collation/CollationTable.h"
-#include "sorting/sortWordList.h"
+#include "tests/data/OrderRelation.h"
 
 #include <gtest/gtest.h>
 
@@ -11,30 +11,8 @@
 namespace tartivo {
 namespace {
 
-// Where two words first differ. Keys of 1, 2 and 3 levels start with the same bytes, so a
-// difference "at level k" means the keys of fewer levels are equal and the one of k is not.
-enum class Relation { FirstLevel, SecondLevel, ThirdLevel, SameKey };
-
-const char* name(Relation r) {
-    switch (r) {
-    case Relation::FirstLevel:
-        return "first level";
-    case Relation::SecondLevel:
-        return "second level";
-    case Relation::ThirdLevel:
-        return "third level";
-    case Relation::SameKey:
-        return "same key";
-    }
-    return "?";
-}
-
-struct OrderCase {
-    const char* rule;
-    std::u16string first;
-    std::u16string second; // sorts after first, at the given level (or has the same key)
-    Relation relation;
-};
+using order::OrderCase;
+using order::Relation;
 
 class ShippedTable : public ::testing::Test {
 protected:
@@ -44,34 +22,7 @@ protected:
     }
     static void TearDownTestSuite() { table.reset(); }
 
-    static Relation relationOf(const std::u16string& a, const std::u16string& b, bool& aFirst) {
-        for (int32_t levels = 1; levels <= 3; ++levels) {
-            const std::string keyA = table->sortKey(a, levels);
-            const std::string keyB = table->sortKey(b, levels);
-            if (keyA != keyB) {
-                aFirst = keyA < keyB;
-                return static_cast<Relation>(levels - 1);
-            }
-        }
-        aFirst = false;
-        return Relation::SameKey;
-    }
-
-    // Checks one pair through sortKey, compareWords and sortWordList.
-    static void expectOrder(const OrderCase& c) {
-        SCOPED_TRACE(c.rule);
-        bool firstBefore = false;
-        const Relation actual = relationOf(c.first, c.second, firstBefore);
-        EXPECT_STREQ(name(actual), name(c.relation));
-        if (c.relation == Relation::SameKey)
-            return;
-        EXPECT_TRUE(firstBefore);
-        EXPECT_LT(table->compareWords(c.first, c.second, 3), 0);
-        EXPECT_GT(table->compareWords(c.second, c.first, 3), 0);
-        const std::vector<std::u16string> sorted =
-            sortWordList(c.second + u"\n" + c.first + u"\n", *table);
-        EXPECT_EQ(sorted, (std::vector<std::u16string>{c.first, c.second}));
-    }
+    static void expectOrder(const OrderCase& c) { order::expectOrder(*table, c); }
 
     static inline std::unique_ptr<CollationTable> table;
 };

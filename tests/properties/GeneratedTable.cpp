@@ -82,12 +82,14 @@ GeneratedTable generateTable(std::mt19937& random) {
     std::set<char16_t> pairedUnits;
     const int contractionCount = std::uniform_int_distribution<int>(0, 12)(random);
     const std::vector<char16_t> outsideSlots = {u'A', u'x', 0x0700, 0x05FF, 0xFB50};
+    // The space and U+200C keep their own weights: lines starting with them are ignored.
+    const std::vector<char16_t> fixedUnits = {u' ', 0x200C};
     for (int i = 0; i < contractionCount; ++i) {
         const int kind = std::uniform_int_distribution<int>(0, 9)(random);
         char16_t first = randomSlotUnit(random);
         char16_t second = randomSlotUnit(random);
         if (kind == 0)
-            first = pick(random, outsideSlots); // ignored line: no list, no flag
+            first = pick(random, fixedUnits); // ignored line: no list, no flag
         else if (kind == 1)
             second = pick(random, outsideSlots); // stored, but never matched
         lines.push_back(line(hex(first, 4) + "," + hex(second, 4), randomWeights(random)));
@@ -107,7 +109,7 @@ GeneratedTable generateTable(std::mt19937& random) {
     }
     // Lines the loader reads and ignores.
     lines.push_back(line("0000", randomWeights(random)));
-    lines.push_back(line("0041", randomWeights(random)));
+    lines.push_back(line("0020", randomWeights(random)));
     lines.push_back(line("200C,0627", randomWeights(random)));
 
     std::shuffle(lines.begin(), lines.end(), random);
@@ -120,9 +122,10 @@ GeneratedTable generateTable(std::mt19937& random) {
             table.plainLetters[unit] = weights;
     }
 
-    std::vector<char16_t> candidates = {u'x',   u'A',   u'7',   u'\r',  u'\t',  0x00A0, 0x0700,
-                                        0x05FF, 0x06FA, 0xFB50, 0xD800, 0xDC00, 0xFFFF};
-    candidates.insert(candidates.end(), outsideSlots.begin(), outsideSlots.end());
+    // Outside the block only control characters and default-ignorable ones add nothing
+    // whatever the table says.
+    std::vector<char16_t> candidates = {u'\r',  u'\t',  0x0001, 0x001F, 0x007F,
+                                        0x200B, 0x200D, 0x2060, 0xFEFF};
     for (char16_t unit = 0x0600; unit < 0x06FA; ++unit)
         candidates.push_back(unit);
     if (!table.zwnj)

@@ -31,8 +31,8 @@ struct GeneratedTable {
     std::vector<char16_t> unknownUnits;
 };
 
-// Draws a table of a few dozen lines: own lines, contractions (some whose first or second unit
-// lies outside the table's slots), an optional U+200C line and lines the loader ignores, in
+// Draws a table of a few dozen lines: own lines, contractions (some whose second unit lies
+// outside the table's slots), an optional U+200C line and lines the loader ignores, in
 // random order. Weights are 0 on about a quarter of the levels, sometimes above 255.
 GeneratedTable generateTable(std::mt19937& random);
 
