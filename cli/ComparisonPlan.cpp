@@ -11,6 +11,8 @@ ComparisonPlan planComparison(const Options& options) {
     const auto withGlobals = [&options](KeyField key) {
         if (!key.hasModifiers()) {
             key.reverse = options.reverse;
+            key.numeric = options.numeric;
+            key.dictionary = options.dictionary;
         }
         return key;
     };

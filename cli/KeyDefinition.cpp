@@ -47,6 +47,12 @@ void readModifiers(std::string_view text, std::size_t& at, KeyField& key, bool& 
         case 'r':
             key.reverse = true;
             break;
+        case 'n':
+            key.numeric = true;
+            break;
+        case 'd':
+            key.dictionary = true;
+            break;
         default:
             return;
         }

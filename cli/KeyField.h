@@ -1,5 +1,7 @@
 #pragma once
 
+#include "collation/KeyOptions.h"
+
 #include <cstddef>
 
 namespace tartivo::cli {
@@ -16,9 +18,13 @@ struct KeyField {
     bool skipStartBlanks = false; // b on the start position
     bool skipEndBlanks = false;   // b on the end position
     bool reverse = false;         // r
+    bool numeric = false;         // n: digit runs compare by value
+    bool dictionary = false;      // d: punctuation and symbols add nothing
+
+    KeyOptions keyOptions() const { return {numeric, dictionary}; }
 
     // A key without any modifier takes the global ones, as in GNU sort.
-    bool hasModifiers() const { return skipStartBlanks || skipEndBlanks || reverse; }
+    bool hasModifiers() const { return skipStartBlanks || skipEndBlanks || reverse || numeric || dictionary; }
 };
 
 } // namespace tartivo::cli

@@ -57,6 +57,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
                    "(default 3)")
         ->type_name("N")
         ->check(CLI::Range(1, 3));
+    app.add_flag("-n,--numeric-sort", options.numeric,
+                 "compare runs of digits by their value (any script's decimal digits)");
+    app.add_flag("-d,--dictionary-order", options.dictionary,
+                 "dictionary order: punctuation and symbols add nothing to the order");
     std::string separator;
     auto* separatorOption =
         app.add_option("-t,--field-separator", separator,
@@ -67,7 +71,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     auto* keyOption = app.add_option("-k,--key", keyDefinitions,
                                      "sort by a key, F[.C][OPTS][,F[.C][OPTS]]: from field F, "
                                      "character C, to the end of field F (0 or none: the end "
-                                     "of the line); OPTS: b ignore leading blanks, r reverse; "
+                                     "of the line); OPTS: b ignore leading blanks, d dictionary "
+                                     "order, n numeric, r reverse; "
                                      "several -k in priority order")
                           ->type_name("KEYDEF")
                           ->allow_extra_args(false);

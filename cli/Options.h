@@ -19,6 +19,8 @@ struct Options {
     int32_t levels = 3;
     std::vector<KeyField> keyFields;     // -k, in priority order
     std::optional<char32_t> separator;   // -t; none: blank-separated fields (',' with csv)
+    bool numeric = false;    // -n
+    bool dictionary = false; // -d
     bool stable = false;
     bool zeroTerminated = false;
     bool csv = false;

@@ -7,8 +7,10 @@
 #include "collation/CollationTable.h"
 #include "io/Utf8Decoding.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tartivo::cli {
 
@@ -44,15 +46,30 @@ class RecordKeyBuilder {
 public:
     using Text = std::u16string_view;
 
+    // Keys whose options (n, d) differ from the table's are built by a copy of it with
+    // theirs, made here.
     RecordKeyBuilder(const ComparisonPlan& plan, CollationTable& table)
         : plan(plan), table(table), separator(unitsOf(plan.separator)),
-          cutter(separator, plan.format.csv) {}
+          cutter(separator, plan.format.csv) {
+        for (const KeyField& key : plan.keys) {
+            const KeyOptions wanted = key.keyOptions();
+            CollationTable* chosen = &table;
+            if (wanted.numeric != table.keyOptions().numeric ||
+                wanted.ignorePunctuation != table.keyOptions().ignorePunctuation) {
+                ownTables.push_back(std::make_unique<CollationTable>(table));
+                ownTables.back()->setKeyOptions(wanted);
+                chosen = ownTables.back().get();
+            }
+            keyTables.push_back(chosen);
+        }
+    }
     RecordKeyBuilder(const RecordKeyBuilder&) = delete; // the cutter sees `separator`
     RecordKeyBuilder& operator=(const RecordKeyBuilder&) = delete;
 
     // Appends the keys of the plan. The record is in UTF-16 (see decodedUnits).
     void appendKeys(Text record, std::string& out) {
-        for (const KeyField& key : plan.keys) {
+        for (std::size_t k = 0; k < plan.keys.size(); ++k) {
+            const KeyField& key = plan.keys[k];
             const KeyRange range = cutter.keyRange(record, key);
             std::u16string_view units = record.substr(range.begin, range.end - range.begin);
             if (plan.format.csv) {
@@ -60,7 +77,7 @@ public:
                 units = {buffer.data(), unquoteCsv(buffer.data(), units.size(), range.quoted)};
             }
             const std::size_t from = out.size();
-            table.appendSortKey(units, plan.levels, out);
+            keyTables[k]->appendSortKey(units, plan.levels, out);
             closeKey(out, from);
             if (key.reverse)
                 invertFrom(out, from);
@@ -88,7 +105,9 @@ public:
 
 private:
     const ComparisonPlan& plan;
-    CollationTable& table;
+    CollationTable& table; // with the global options, for the whole line
+    std::vector<std::unique_ptr<CollationTable>> ownTables;
+    std::vector<CollationTable*> keyTables; // one a key
     std::u16string separator;
     FieldCutter<char16_t> cutter;
     std::u16string buffer;

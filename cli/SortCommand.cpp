@@ -230,6 +230,8 @@ int sortOrCheck(const Options& options, const std::string& executableDir) {
     const std::string tablePath = options.table.value_or(shippedTablePath(executableDir));
     if (!loadTable(tablePath, table))
         return exitTrouble;
+    // The whole-line sort, --check and the field sort's last resort follow -n and -d.
+    table.setKeyOptions(KeyOptions{options.numeric, options.dictionary});
 
     InputText input;
     if (!input.read(options.files, options.check))
