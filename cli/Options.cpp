@@ -69,11 +69,11 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
             ->type_name("SEP");
     std::vector<std::string> keyDefinitions;
     auto* keyOption = app.add_option("-k,--key", keyDefinitions,
-                                     "sort by a key, F[.C][OPTS][,F[.C][OPTS]]: from field F, "
-                                     "character C, to the end of field F (0 or none: the end "
-                                     "of the line); OPTS: b ignore leading blanks, d dictionary "
-                                     "order, n numeric, r reverse; "
-                                     "several -k in priority order")
+                                     "sort by a key, F[.C][OPTS][,F[.C][OPTS]]: from character "
+                                     "C (default 1) of field F to character C of the second "
+                                     "field F (C 0 or none: the field's end; no second F: the "
+                                     "line's end); OPTS: b ignore leading blanks, d dictionary "
+                                     "order, n numeric, r reverse; several -k in priority order")
                           ->type_name("KEYDEF")
                           ->allow_extra_args(false);
     auto* stable = app.add_flag("-s,--stable", options.stable,
