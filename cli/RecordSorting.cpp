@@ -2,6 +2,7 @@
 
 #include "cli/RecordKeyBuilder.h"
 #include "collation/CollationTable.h"
+#include "sorting/HugePageAllocator.h"
 #include "sorting/SortRecord.h"
 #include "sorting/runBoth.h"
 #include "sorting/sortKeyedRecords.h"
@@ -123,10 +124,13 @@ template <typename Unit> std::size_t lineNumberAt(Text<Unit> text, std::size_t p
 
 // The records of text, cut by the plan's format; none, and the line where it starts, when
 // a CSV record's quote is never closed.
+// Records of a large text take many pages: huge ones, as for the whole-line sort.
+using Records = std::vector<KeyedRecord, HugePageAllocator<KeyedRecord>>;
+
 template <typename Unit>
-std::vector<KeyedRecord> cutRecords(Text<Unit> text, RecordFormat format,
+Records cutRecords(Text<Unit> text, RecordFormat format,
                                     std::optional<std::size_t>& unclosedLine) {
-    std::vector<KeyedRecord> records;
+    Records records;
     records.reserve(static_cast<std::size_t>(
                         std::count(text.begin(), text.end(), static_cast<Unit>(format.terminator))) +
                     1);
@@ -179,7 +183,7 @@ template <typename Offset> WordOrder toWordOrder(std::span<const KeyedRecord> re
 template <typename Unit>
 RecordOrder sortText(Text<Unit> text, const ComparisonPlan& plan, CollationTable& table) {
     std::optional<std::size_t> unclosedLine;
-    std::vector<KeyedRecord> records = cutRecords(text, plan.format, unclosedLine);
+    Records records = cutRecords(text, plan.format, unclosedLine);
     if (unclosedLine)
         return {WordOrder(), unclosedLine, true};
 
