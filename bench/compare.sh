@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Times tartivo-sort against its peers on one million real Urdu words, side by side:
 # GNU sort in byte order (LC_ALL=C), GNU sort in the Urdu locale, and a small ICU program
-# (CLDR's Urdu collation); and against GNU sort in byte order on as many mixed-script lines
-# (scripts/make-mixed-lines). Prints the median wall time and peak memory of each, and the
-# ratios that tartivo-sort is held to.
+# (CLDR's Urdu collation); against GNU sort in byte order on as many mixed-script lines
+# (scripts/make-mixed-lines); then the field sort: a million-line TSV of two real Urdu words
+# and a number, by the second field (-t TAB -k2,2) and by the number (-k3,3n), against GNU
+# sort in byte order with the same options. Prints the median wall time and peak memory of
+# each, and the ratios that tartivo-sort is held to.
 #
 #   bench/compare.sh [BUILD_DIR]      (default: build; the tools are built there if needed)
 #
@@ -74,6 +76,14 @@ mixed_words=()
 "$root/scripts/make-mixed-lines" --lines "$lines" --seed "$seed" "${mixed_words[@]}" >"$mixed"
 echo "Mixed input: $lines lines from scripts/make-mixed-lines, $(wc -c <"$mixed") bytes (seed $seed)"
 
+# Input: a TSV of two words (drawn from the Urdu input) and a number -------------------------
+fields="$work/fields.tsv"
+awk -v seed="$seed" -v n="$lines" 'BEGIN { srand(seed + 1) } { w[NR] = $0 }
+    END { for (i = 0; i < n; i++)
+              printf "%s\t%s\t%d\n", w[int(rand() * NR) + 1], w[int(rand() * NR) + 1], int(rand() * 1000000) }' \
+    "$input" >"$fields"
+echo "Fields: $lines lines of two words and a number, $(wc -c <"$fields") bytes"
+
 # Timing ----------------------------------------------------------------------------------------
 # Each tool is run straight from this shell, its locale in LC_ALL (empty: the caller's), and
 # timed with bash's own clock: no helper process of the measurement is counted in the time.
@@ -86,13 +96,21 @@ add_tool() {
     locales+=("$2")
     commands+=("$(printf '%q ' "${@:3}")")
 }
-add_tool "tartivo-sort" "${LC_ALL:-}" "$tartivo" -t "$table" "$input"
+add_tool "tartivo-sort" "${LC_ALL:-}" "$tartivo" --table "$table" "$input"
 add_tool "LC_ALL=C sort" C sort "$input"
 have_urdu_locale && add_tool "LC_ALL=$urdu_locale sort" "$urdu_locale" sort "$input"
 [[ -x $icu ]] && add_tool "icu_sort" "${LC_ALL:-}" "$icu" "$input"
+whole_line_tools=${#names[@]}
 mixed_tool=${#names[@]}
-add_tool "tartivo-sort (mixed lines)" "${LC_ALL:-}" "$tartivo" -t "$table" "$mixed"
+add_tool "tartivo-sort (mixed lines)" "${LC_ALL:-}" "$tartivo" --table "$table" "$mixed"
 add_tool "LC_ALL=C sort (mixed lines)" C sort "$mixed"
+field_tools=${#names[@]}
+# The field sort, each case beside GNU sort with the same options.
+tab=$'\t'
+for key in -k2,2 -k3,3n; do
+    add_tool "tartivo-sort -t TAB $key" "${LC_ALL:-}" "$tartivo" --table "$table" -t "$tab" "$key" "$fields"
+    add_tool "LC_ALL=C sort -t TAB $key" C sort -t "$tab" "$key" "$fields"
+done
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 now_us() { echo "${EPOCHREALTIME/./}"; }
@@ -128,9 +146,9 @@ done
 
 echo
 echo "Medians of $reps runs:"
-printf '  %-28s %10s %14s\n' "program" "wall ms" "peak memory KB"
+printf '  %-34s %10s %14s\n' "program" "wall ms" "peak memory KB"
 for ((t = 0; t < ${#names[@]}; t++)); do
-    printf '  %-28s %10s %14s\n' "${names[t]}" "${time_ms[$t]}" "${memory_kb[$t]}"
+    printf '  %-34s %10s %14s\n' "${names[t]}" "${time_ms[$t]}" "${memory_kb[$t]}"
 done
 for note in "${skip_notes[@]}"; do
     echo "  note: $note"
@@ -140,8 +158,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b > 0) ? a / b : 0 }'
 echo
 echo "Ratios of tartivo-sort (target in brackets):"
 echo "  wall time / LC_ALL=C sort:   $(ratio "${time_ms[0]}" "${time_ms[1]}")  [<= 0.5]"
-for ((t = 2; t < ${#names[@]}; t++)); do
-    ((t == mixed_tool || t == mixed_tool + 1)) && continue
+for ((t = 2; t < whole_line_tools; t++)); do
     if [[ ${names[t]} == icu_sort ]]; then
         echo "  wall time / icu_sort:        $(ratio "${time_ms[0]}" "${time_ms[$t]}")  [<= 0.15]"
     else
@@ -151,3 +168,6 @@ done
 echo "  peak memory / LC_ALL=C sort: $(ratio "${memory_kb[0]}" "${memory_kb[1]}")  [<= 1.5]"
 mixed_ratio=$(ratio "${time_ms[$mixed_tool]}" "${time_ms[$((mixed_tool + 1))]}")
 echo "  mixed lines, wall time / LC_ALL=C sort: $mixed_ratio  [<= 0.35]"
+for ((t = field_tools; t + 1 < ${#names[@]}; t += 2)); do
+    echo "  ${names[t]} / ${names[t + 1]}: wall $(ratio "${time_ms[$t]}" "${time_ms[$((t + 1))]}") [<= 0.5], peak memory $(ratio "${memory_kb[$t]}" "${memory_kb[$((t + 1))]}")"
+done

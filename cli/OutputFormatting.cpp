@@ -1,5 +1,6 @@
 #include "cli/OutputFormatting.h"
 
+#include "cli/RecordKeyBuilder.h"
 #include "cli/TextEncoding.h"
 #include "collation/CollationTable.h"
 #include "io/Utf8Decoding.h"
@@ -11,30 +12,35 @@ namespace tartivo::cli {
 
 namespace {
 
-void putLine(std::string_view line, OutputBuffer& out) {
+void putLine(std::string_view line, char terminator, OutputBuffer& out) {
     char* at = out.room(line.size() + 1);
     std::memcpy(at, line.data(), line.size());
-    at[line.size()] = '\n';
+    at[line.size()] = terminator;
     out.advance(at + line.size() + 1);
 }
 
-void putLine(std::u16string_view line, OutputBuffer& out) {
+void putLine(std::u16string_view line, char terminator, OutputBuffer& out) {
     // A unit takes at most three bytes in UTF-8 (a pair of units four).
     char* at = writeUtf8(line, out.room(3 * line.size() + 1));
-    *at++ = '\n';
+    *at++ = terminator;
     out.advance(at);
 }
 
 template <typename Unit>
-void formatKeyed(std::basic_string_view<Unit> text, const WordOrder& order,
-                 const SortSettings& settings, std::size_t from, std::size_t to,
-                 CollationTable& table, OutputBuffer& out) {
+void formatWithKeys(std::basic_string_view<Unit> text, const WordOrder& order,
+                    const ComparisonPlan& plan, std::size_t from, std::size_t to,
+                    CollationTable& table, OutputBuffer& out) {
     static constexpr char hexDigits[] = "0123456789abcdef";
-    std::u16string units;
+    RecordKeyBuilder builder(plan, table);
     std::string key;
-    visitSortedLines(text, order, settings, from, to, [&](std::basic_string_view<Unit> line) {
+    std::u16string buffer;
+    const SortSettings settings{plan.levels, false, plan.uniqueLines};
+    visitSortedLines(text, order, settings, from, to, [&](std::basic_string_view<Unit> record) {
         key.clear();
-        table.appendSortKey(utf16Units(line, units), settings.levels, key);
+        bool wellFormed = true; // checked by the sort
+        const std::u16string_view units = decodedUnits(record, buffer, wellFormed);
+        builder.appendKeys(units, key);
+        builder.appendTieBreak(units, static_cast<uint64_t>(record.data() - text.data()), key);
         char* at = out.room(2 * key.size() + 1);
         for (const char c : key) {
             const auto byte = static_cast<unsigned char>(c);
@@ -43,33 +49,34 @@ void formatKeyed(std::basic_string_view<Unit> text, const WordOrder& order,
         }
         *at++ = '\t';
         out.advance(at);
-        putLine(line, out);
+        putLine(record, plan.format.terminator, out);
     });
 }
 
 } // namespace
 
 void formatLines(std::string_view text, const WordOrder& order, const SortSettings& settings,
-                 std::size_t from, std::size_t to, OutputBuffer& out) {
+                 std::size_t from, std::size_t to, char terminator, OutputBuffer& out) {
     visitSortedLines(text, order, settings, from, to,
-                     [&out](std::string_view line) { putLine(line, out); });
+                     [&](std::string_view line) { putLine(line, terminator, out); });
 }
 
 void formatLines(std::u16string_view text, const WordOrder& order, const SortSettings& settings,
-                 std::size_t from, std::size_t to, OutputBuffer& out) {
+                 std::size_t from, std::size_t to, char terminator, OutputBuffer& out) {
     visitSortedLines(text, order, settings, from, to,
-                     [&out](std::u16string_view line) { putLine(line, out); });
+                     [&](std::u16string_view line) { putLine(line, terminator, out); });
 }
 
-void formatKeyedLines(std::string_view text, const WordOrder& order, const SortSettings& settings,
-                      std::size_t from, std::size_t to, CollationTable& table, OutputBuffer& out) {
-    formatKeyed(text, order, settings, from, to, table, out);
+void formatRecordsWithKeys(std::string_view text, const WordOrder& order,
+                           const ComparisonPlan& plan, std::size_t from, std::size_t to,
+                           CollationTable& table, OutputBuffer& out) {
+    formatWithKeys(text, order, plan, from, to, table, out);
 }
 
-void formatKeyedLines(std::u16string_view text, const WordOrder& order,
-                      const SortSettings& settings, std::size_t from, std::size_t to,
-                      CollationTable& table, OutputBuffer& out) {
-    formatKeyed(text, order, settings, from, to, table, out);
+void formatRecordsWithKeys(std::u16string_view text, const WordOrder& order,
+                           const ComparisonPlan& plan, std::size_t from, std::size_t to,
+                           CollationTable& table, OutputBuffer& out) {
+    formatWithKeys(text, order, plan, from, to, table, out);
 }
 
 } // namespace tartivo::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/ComparisonPlan.h"
 #include "cli/LineSorting.h"
 #include "cli/OutputBuffer.h"
 #include "sorting/WordOrder.h"
@@ -14,19 +15,22 @@ class CollationTable;
 
 namespace tartivo::cli {
 
-// The lines from..to - 1 of what visitSortedLines gives, as UTF-8, each followed by LF.
-// Text is valid UTF-8 or valid UTF-16.
+// The lines from..to - 1 of what visitSortedLines gives, as UTF-8, each followed by
+// `terminator`. Text is valid UTF-8 or valid UTF-16.
 void formatLines(std::string_view text, const WordOrder& order, const SortSettings& settings,
-                 std::size_t from, std::size_t to, OutputBuffer& out);
+                 std::size_t from, std::size_t to, char terminator, OutputBuffer& out);
 void formatLines(std::u16string_view text, const WordOrder& order, const SortSettings& settings,
-                 std::size_t from, std::size_t to, OutputBuffer& out);
+                 std::size_t from, std::size_t to, char terminator, OutputBuffer& out);
 
-// The same, each line preceded by its sort key in lowercase hex and a TAB. Hex digits keep
-// the byte order of the keys, so a byte-order sort on the first field keeps the order.
-void formatKeyedLines(std::string_view text, const WordOrder& order, const SortSettings& settings,
-                      std::size_t from, std::size_t to, CollationTable& table, OutputBuffer& out);
-void formatKeyedLines(std::u16string_view text, const WordOrder& order,
-                      const SortSettings& settings, std::size_t from, std::size_t to,
-                      CollationTable& table, OutputBuffer& out);
+// The records from..to - 1 of order (from sortRecords), each preceded by its whole
+// compared key (every key of the plan, then its last resort) in lowercase hex and a TAB.
+// Hex digits keep the byte order of the keys, so a byte-order sort of these lines keeps
+// their order.
+void formatRecordsWithKeys(std::string_view text, const WordOrder& order,
+                           const ComparisonPlan& plan, std::size_t from, std::size_t to,
+                           CollationTable& table, OutputBuffer& out);
+void formatRecordsWithKeys(std::u16string_view text, const WordOrder& order,
+                           const ComparisonPlan& plan, std::size_t from, std::size_t to,
+                           CollationTable& table, OutputBuffer& out);
 
 } // namespace tartivo::cli

@@ -1,6 +1,7 @@
 #include "cli/SortCommand.h"
 
 #include "cli/AtomicOutput.h"
+#include "cli/ComparisonPlan.h"
 #include "cli/Diagnostics.h"
 #include "cli/ExitStatus.h"
 #include "cli/FileDescriptorIO.h"
@@ -9,6 +10,8 @@
 #include "cli/OrderCheck.h"
 #include "cli/OrderedOutput.h"
 #include "cli/OutputFormatting.h"
+#include "cli/RecordSorting.h"
+#include "cli/TextDecoding.h"
 #include "cli/TextEncoding.h"
 #include "collation/CollationTable.h"
 #include "collation/TableLocation.h"
@@ -31,6 +34,14 @@ namespace {
 
 std::string errorText(int error) {
     return std::strerror(error);
+}
+
+// The inputs by name, for a message about all of them.
+std::string inputNames(const Options& options) {
+    std::string names;
+    for (const std::string& file : options.files)
+        names += (names.empty() ? "" : ", ") + file;
+    return names;
 }
 
 // The table loader cannot tell a missing file from a bad one; the open is tried first
@@ -113,6 +124,15 @@ WordOrder sortInput(std::string_view text, CollationTable& table, int32_t levels
     return order;
 }
 
+// Pieces of this many lines: about 200 KB of output each for short words, small enough
+// for little fresh memory, large enough for few writes.
+constexpr std::size_t pieceLines = std::size_t{1} << 14;
+
+std::size_t piecesFor(const WordOrder& order) {
+    return (order.size() + pieceLines - 1) / pieceLines;
+}
+
+// The whole-line sort, kept apart for its speed.
 template <typename Unit>
 int sortAndWrite(const Options& options, std::basic_string_view<Unit> text, InputText& input,
                  CollationTable& table, const SortSettings& settings) {
@@ -120,22 +140,67 @@ int sortAndWrite(const Options& options, std::basic_string_view<Unit> text, Inpu
     const WordOrder order = sortInput(text, table, settings.levels, input, accepted);
     if (!accepted)
         return exitTrouble;
-    // Pieces of this many lines: about 200 KB of output each for short words, small enough
-    // for little fresh memory, large enough for few writes.
-    constexpr std::size_t pieceLines = std::size_t{1} << 14;
-    const std::size_t pieceCount = (order.size() + pieceLines - 1) / pieceLines;
+    const auto format = [&](std::size_t piece, int /*worker*/, OutputBuffer& out) {
+        const std::size_t from = piece * pieceLines;
+        formatLines(text, order, settings, from, std::min(from + pieceLines, order.size()), '\n',
+                    out);
+    };
+    return writeResult(options, piecesFor(order), format);
+}
+
+// UTF-8 input whose check the reading put off, checked closely once the sort has found
+// bad text in it, for the message. With -z a NUL ends a record rather than being refused,
+// so each record is checked by itself and a fault is reported by record number.
+bool acceptFieldInput(const Options& options, InputText& input) {
+    if (input.isUtf16())
+        return true;
+    if (!options.zeroTerminated)
+        return input.checkDeferred();
+    const std::string_view text = input.utf8();
+    std::size_t record = 1;
+    for (std::size_t start = 0; start < text.size(); ++record) {
+        const std::size_t end = std::min(text.find('\0', start), text.size());
+        if (const auto error = checkUtf8(text.substr(start, end - start))) {
+            reportError(options.files.front() + ":" + std::to_string(record) + ": " +
+                        error->reason);
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+// Sorting by fields, or with any option that the whole-line sort does not know.
+template <typename Unit>
+int sortByFields(const Options& options, std::basic_string_view<Unit> text, InputText& input,
+                 CollationTable& table) {
+    const ComparisonPlan plan = planComparison(options);
+    const RecordOrder sorted = sortRecords(text, plan, table);
+    // The sort only tells that there is bad text; the close check says where.
+    if (!sorted.wellFormed) {
+        if (acceptFieldInput(options, input))
+            reportError(inputNames(options) + ": invalid text");
+        return exitTrouble;
+    }
+    if (sorted.unclosedQuoteLine) {
+        reportError(inputNames(options) + ":" + std::to_string(*sorted.unclosedQuoteLine) +
+                    ": unclosed quote in CSV record");
+        return exitTrouble;
+    }
+    const WordOrder& order = sorted.order;
+    const SortSettings settings{plan.levels, false, plan.uniqueLines};
     // The key builder keeps its walk state in the table: one table a thread.
-    CollationTable secondTable = options.keys ? table : CollationTable();
+    CollationTable secondTable = options.printKeys ? table : CollationTable();
     const auto format = [&](std::size_t piece, int worker, OutputBuffer& out) {
         const std::size_t from = piece * pieceLines;
         const std::size_t to = std::min(from + pieceLines, order.size());
-        if (options.keys)
-            formatKeyedLines(text, order, settings, from, to, worker == 0 ? table : secondTable,
-                             out);
+        if (options.printKeys)
+            formatRecordsWithKeys(text, order, plan, from, to, worker == 0 ? table : secondTable,
+                                  out);
         else
-            formatLines(text, order, settings, from, to, out);
+            formatLines(text, order, settings, from, to, plan.format.terminator, out);
     };
-    return writeResult(options, pieceCount, format);
+    return writeResult(options, piecesFor(order), format);
 }
 
 int checkOrder(const Options& options, std::u16string_view text, CollationTable& table,
@@ -153,13 +218,20 @@ int checkOrder(const Options& options, std::u16string_view text, CollationTable&
 // The command proper; runSortCommand adds the handling of exhausted memory.
 int sortOrCheck(const Options& options, const std::string& executableDir) {
     CollationTable table;
-    const std::string tablePath = options.table.value_or(findCollationTable(executableDir));
+    const std::string tablePath = options.table.value_or(shippedTablePath(executableDir));
     if (!loadTable(tablePath, table))
         return exitTrouble;
+    // The whole-line sort, --check and the field sort's last resort follow -n and -d.
+    table.setKeyOptions(KeyOptions{options.numeric, options.dictionary});
 
     InputText input;
     if (!input.read(options.files, options.check))
         return exitTrouble;
+    if (options.usesFields()) {
+        if (input.isUtf16())
+            return sortByFields(options, input.utf16(), input, table);
+        return sortByFields(options, input.utf8(), input, table);
+    }
 
     const SortSettings settings{options.levels, options.reverse, options.unique};
     if (options.check)
@@ -175,9 +247,7 @@ int sortOrCheck(const Options& options, const std::string& executableDir) {
 // message and exit status 2 rather than an abort. A failure while an input is read names
 // that input (readInputs); one while sorting names every input.
 int runSortCommand(const Options& options, const std::string& executableDir) {
-    std::string inputs;
-    for (const std::string& file : options.files)
-        inputs += (inputs.empty() ? "" : ", ") + file;
+    const std::string inputs = inputNames(options);
     try {
         return sortOrCheck(options, executableDir);
     } catch (const std::bad_alloc&) {

@@ -49,7 +49,7 @@ protected:
     // The output for the lines that the same options give for each distinct line once,
     // each line repeated as often as it occurs (once with -u).
     std::string expectedOutput(const std::vector<std::string>& options) {
-        std::vector<std::string> args{"-t", table, "-u"};
+        std::vector<std::string> args{"--table", table, "-u"};
         args.insert(args.end(), options.begin(), options.end());
         args.push_back(few);
         const ProgramResult order = runSort(args);
@@ -66,7 +66,7 @@ protected:
 
     static std::string lineWithoutKey(const std::string& line,
                                       const std::vector<std::string>& options) {
-        if (std::find(options.begin(), options.end(), "-k") == options.end())
+        if (std::find(options.begin(), options.end(), "--print-keys") == options.end())
             return line;
         return line.substr(line.find('\t') + 1);
     }
@@ -83,7 +83,7 @@ class LargeListTest : public LargeList, public ::testing::WithParamInterface<Lar
 
 TEST_P(LargeListTest, MatchesTheOrderOfTheDistinctLines) {
     const LargeCase& c = GetParam();
-    std::vector<std::string> args{"-t", table};
+    std::vector<std::string> args{"--table", table};
     args.insert(args.end(), c.options.begin(), c.options.end());
     const std::string output = folder.path() + "/out.txt";
     if (c.toFile) {
@@ -108,12 +108,12 @@ TEST_F(LargeList, BadTextDeepInsideWritesNothing) {
         const std::string kept = folder.write("kept.txt", "kept\n");
         const std::string reason = bad == "\xFF" ? "invalid UTF-8" : "NUL character in text";
 
-        const ProgramResult toOutput = runSort({"-t", table, in});
+        const ProgramResult toOutput = runSort({"--table", table, in});
         EXPECT_EQ(toOutput.exitStatus, 2);
         EXPECT_EQ(toOutput.out, "");
         EXPECT_EQ(toOutput.err, "tartivo-sort: " + in + ":120000: " + reason + "\n");
 
-        const ProgramResult toFile = runSort({"-t", table, "-o", kept, in});
+        const ProgramResult toFile = runSort({"--table", table, "-o", kept, in});
         EXPECT_EQ(toFile.exitStatus, 2);
         EXPECT_EQ(folder.read("kept.txt"), "kept\n");
     }
@@ -121,14 +121,14 @@ TEST_F(LargeList, BadTextDeepInsideWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Options, LargeListTest,
                          ::testing::Values(LargeCase{{}}, LargeCase{{"-u"}}, LargeCase{{"-r"}},
-                                           LargeCase{{"-r", "-u"}}, LargeCase{{"-k"}},
+                                           LargeCase{{"-r", "-u"}}, LargeCase{{"--print-keys"}},
                                            LargeCase{{"-l", "1"}}, LargeCase{{}, true}),
                          [](const auto& info) {
                              std::string name = info.param.toFile ? "ToFile" : "";
                              for (const std::string& option : info.param.options)
                                  name += option == "-u"   ? "Unique"
                                          : option == "-r" ? "Reverse"
-                                         : option == "-k" ? "Keys"
+                                         : option == "--print-keys" ? "Keys"
                                          : option == "-l" ? "Levels"
                                                           : option;
                              return name.empty() ? std::string("Plain") : name;

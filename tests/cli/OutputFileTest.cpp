@@ -20,7 +20,7 @@ protected:
     void SetUp() override { folder.write("table.txt", fixtureTable); }
 
     ProgramResult sort(std::vector<std::string> args) {
-        args.insert(args.begin(), {"-t", "table.txt"});
+        args.insert(args.begin(), {"--table", "table.txt"});
         return runSort({args, "", folder.path(), {}});
     }
 
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailedRun{"InvalidUtf8", {"bad.txt"}, "\xC3\n"},
                       FailedRun{"NulByte", {"bad.txt"}, std::string("a\0b\n", 4)},
                       FailedRun{"MissingInput", {"bad.txt", "missing.txt"}, "a\n"},
-                      FailedRun{"MissingTable", {"-t", "nope.txt", "bad.txt"}, "a\n"},
+                      FailedRun{"MissingTable", {"--table", "nope.txt", "bad.txt"}, "a\n"},
                       FailedRun{"OutputOntoBadInput",
                                 {"out.txt", "bad.txt"},
                                 std::string("\xFF\xFE\x00\xDC", 4)}),

@@ -22,7 +22,7 @@ TEST(PermutationPropertyTest, OutputIsThePermutationThatCheckAccepts) {
         const std::vector<std::string> lines = randomLines(random, 300);
         // An empty last line exists only through its line feed.
         const bool finalLineFeed = coin(random) || (!lines.empty() && lines.back().empty());
-        std::vector<std::string> options{"-t", table, "-l" + std::to_string(1 + round % 3)};
+        std::vector<std::string> options{"--table", table, "-l" + std::to_string(1 + round % 3)};
         if (coin(random))
             options.push_back("-r");
         const bool unique = coin(random);

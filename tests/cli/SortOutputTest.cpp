@@ -190,7 +190,7 @@ TEST_P(SortOutputTest, WritesExpectedLines) {
     folder.write("table.txt", fixtureTable);
     for (const auto& [name, bytes] : c.files)
         folder.write(name, bytes);
-    std::vector<std::string> args{"-t", "table.txt"};
+    std::vector<std::string> args{"--table", "table.txt"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     args.insert(args.end(), c.fileArgs.begin(), c.fileArgs.end());
 

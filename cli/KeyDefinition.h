@@ -1,0 +1,15 @@
+#pragma once
+
+#include "cli/KeyField.h"
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace tartivo::cli {
+
+// Parses a -k argument; on failure, the message GNU sort gives for it (without the
+// program name), such as "field number is zero: invalid field specification '0'".
+std::variant<KeyField, std::string> parseKeyDefinition(std::string_view definition);
+
+} // namespace tartivo::cli

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "cli/ComparisonPlan.h"
+#include "sorting/WordOrder.h"
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace tartivo {
+class CollationTable;
+}
+
+namespace tartivo::cli {
+
+// The records of a text in the order of a comparison plan, by position (terminators not
+// included), with -u's records left out; or, with csv, the line (from 1) where a record
+// whose quote is never closed starts. wellFormed: whether UTF-8 text was all valid UTF-8
+// without NUL characters in its records, found out on the way.
+struct RecordOrder {
+    WordOrder order;
+    std::optional<std::size_t> unclosedQuoteLine;
+    bool wellFormed = true;
+};
+
+// Each record's keys are built once into one buffer, the records sorted by them on two
+// threads for a large text, and ties settled by the plan's last resort.
+RecordOrder sortRecords(std::string_view text, const ComparisonPlan& plan, CollationTable& table);
+RecordOrder sortRecords(std::u16string_view text, const ComparisonPlan& plan,
+                        CollationTable& table);
+
+} // namespace tartivo::cli

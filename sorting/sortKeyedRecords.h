@@ -1,0 +1,25 @@
+#pragma once
+
+#include "sorting/KeyedRecord.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+
+namespace tartivo {
+
+// Orders records whose runs of equal keys the caller settles: settleTies(run, worker) is
+// called for each run of two or more records with equal keys, worker 0 or 1 telling which
+// thread calls it.
+using SettleTies = std::function<void(std::span<KeyedRecord>, int)>;
+
+// The key's first eight bytes as a big-endian number, zero past the key's end.
+uint64_t keyPrefixOf(std::string_view key);
+
+// Sorts records by their keys as unsigned bytes, a proper prefix first, with the prefix
+// radix sort; on two threads with `parallel`. Prefixes must hold the keys' first bytes.
+void sortKeyedRecords(std::span<KeyedRecord> records, const SettleTies& settleTies,
+                      bool parallel);
+
+} // namespace tartivo

@@ -1,0 +1,155 @@
+// GNU sort's field options: -t, -k with its positions and modifiers, -s, -u with -k, -z,
+// --csv, -n and -d, on the fixture table (alef < beh < peh < teh < keheh).
+#include "FixtureTable.h"
+#include "ProgramRun.h"
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace tartivo::cli::testing {
+namespace {
+
+struct FieldCase {
+    std::string name;
+    std::vector<std::string> options;
+    std::string input;
+    std::string expected;
+};
+
+void PrintTo(const FieldCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FieldOptionsTest : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(FieldOptionsTest, SortsByTheKeys) {
+    const ScratchFolder folder;
+    std::vector<std::string> args{"--table", folder.write("table.txt", fixtureTable)};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    const ProgramResult result = runSort(args, GetParam().input);
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out, GetParam().expected);
+}
+
+const std::string A = alef;
+const std::string B = beh;
+const std::string P = peh;
+const std::string T = teh;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FieldOptionsTest,
+    ::testing::Values(
+        // A TAB adds nothing to a key: without fields, t+a+TAB+b... would run together.
+        FieldCase{"TabFieldsKeepHeadwordsApart",
+                  {"-t", "\t", "-k1,1"},
+                  T + A + "\t" + A + "\n" + T + "\t" + B + "\n",
+                  T + "\t" + B + "\n" + T + A + "\t" + A + "\n"},
+        FieldCase{"SecondField", {"-t", ",", "-k2,2"}, A + "," + T + "\n" + T + "," + A + "\n",
+                  T + "," + A + "\n" + A + "," + T + "\n"},
+        FieldCase{"MultiByteSeparator", {"-t", "\u060C", "-k2"},
+                  A + "\u060C" + T + "\n" + T + "\u060C" + B + "\n",
+                  T + "\u060C" + B + "\n" + A + "\u060C" + T + "\n"},
+        // Characters, not bytes: the second letter of each line.
+        FieldCase{"CharacterPosition", {"-k1.2,1.2"}, A + T + "\n" + T + B + "\n",
+                  T + B + "\n" + A + T + "\n"},
+        FieldCase{"EndCharacterInclusive", {"-t", ",", "-k1,1.1", "-s"},
+                  B + T + "\n" + B + A + "\n" + A + P + "\n",
+                  A + P + "\n" + B + T + "\n" + B + A + "\n"},
+        // Without -t the leading blank belongs to the field; b skips it.
+        FieldCase{"BlankBelongsToField", {"-k2,2", "-s"}, "x  " + A + "\nx " + B + "\n",
+                  "x " + B + "\nx  " + A + "\n"},
+        FieldCase{"BlankModifierSkipsIt", {"-k2b,2"}, "x  " + B + "\nx " + A + "\n",
+                  "x " + A + "\nx  " + B + "\n"},
+        FieldCase{"MissingFieldIsEmpty", {"-t", ",", "-k3"}, A + "," + B + "," + A + "\n" + T + "\n",
+                  T + "\n" + A + "," + B + "," + A + "\n"},
+        FieldCase{"ReverseOneKey", {"-t", ",", "-k1,1", "-k2,2r"},
+                  A + "," + A + "\n" + A + "," + T + "\n" + B + "," + T + "\n",
+                  A + "," + T + "\n" + A + "," + A + "\n" + B + "," + T + "\n"},
+        FieldCase{"GlobalReverseReachesKeysWithoutModifiers", {"-r", "-t", ",", "-k2,2"},
+                  A + "," + A + "\n" + B + "," + T + "\n", B + "," + T + "\n" + A + "," + A + "\n"},
+        // Equal keys: the whole line as a last resort, or the input order with -s.
+        FieldCase{"LastResortIsWholeLine", {"-t", ",", "-k2,2"},
+                  T + "," + A + "\n" + B + "," + A + "\n", B + "," + A + "\n" + T + "," + A + "\n"},
+        FieldCase{"StableKeepsInputOrder", {"-s", "-t", ",", "-k2,2"},
+                  T + "," + A + "\n" + B + "," + A + "\n", T + "," + A + "\n" + B + "," + A + "\n"},
+        FieldCase{"ReverseReversesLastResort", {"-r", "-t", ",", "-k2,2"},
+                  B + "," + A + "\n" + T + "," + A + "\n", T + "," + A + "\n" + B + "," + A + "\n"},
+        FieldCase{"UniqueByKeyKeepsFirst", {"-u", "-t", ",", "-k2,2"},
+                  T + "," + A + "\n" + B + "," + A + "\n" + A + "," + B + "\n",
+                  T + "," + A + "\n" + A + "," + B + "\n"},
+        FieldCase{"UniqueWithoutKeyDropsIdenticalOnly", {"-u", "-s"},
+                  B + "\n" + A + "\n" + B + "\n" + B + "\r\n", A + "\n" + B + "\n" + B + "\r\n"},
+        FieldCase{"ZeroTerminated", {"-z", "-t", ",", "-k2"},
+                  A + "\n," + T + std::string(1, '\0') + T + "," + B + std::string(1, '\0'),
+                  T + "," + B + std::string(1, '\0') + A + "\n," + T + std::string(1, '\0')},
+        FieldCase{"NumericKey", {"-t", ",", "-k2,2n"}, A + ",10\n" + B + ",9\n" + T + ",100\n",
+                  B + ",9\n" + A + ",10\n" + T + ",100\n"},
+        FieldCase{"NumericGlobal", {"-n"}, "10\n9\n", "9\n10\n"},
+        FieldCase{"DictionaryKey", {"-t", ",", "-k2d", "-s"}, "x,-" + B + "\ny," + A + "-\n",
+                  "y," + A + "-\nx,-" + B + "\n"},
+        // CSV: quoted separators, doubled quotes, line breaks inside quotes.
+        FieldCase{"CsvQuotedSeparator", {"--csv", "-k2,2"},
+                  "1,\"" + T + "," + A + "\"\n2," + B + "\n",
+                  "2," + B + "\n1,\"" + T + "," + A + "\"\n"},
+        FieldCase{"CsvQuotesAddNothing", {"--csv", "-k2,2"},
+                  "1,\"" + T + "\"\n2," + B + "\n", "2," + B + "\n1,\"" + T + "\"\n"},
+        FieldCase{"CsvDoubledQuote", {"--csv", "-k2.2,2.2", "-s"},
+                  "1,\"\"\"" + T + "\"\n2,\"" + A + B + "\"\n",
+                  "2,\"" + A + B + "\"\n1,\"\"\"" + T + "\"\n"},
+        FieldCase{"CsvLineBreakInQuotes", {"--csv", "-k2"},
+                  "1,\"" + T + "\n" + A + "\"\n2," + B + "\n",
+                  "2," + B + "\n1,\"" + T + "\n" + A + "\"\n"},
+        FieldCase{"CsvOtherSeparator", {"--csv", "-t", ";", "-k2"},
+                  "1;\"" + T + ";\"\n2;" + B + "\n", "2;" + B + "\n1;\"" + T + ";\"\n"}),
+    [](const auto& info) { return info.param.name; });
+
+struct FailureCase {
+    std::string name;
+    std::vector<std::string> options;
+    std::string input;
+    std::string message;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FieldFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(FieldFailureTest, ReportsAndWritesNothing) {
+    const ScratchFolder folder;
+    folder.write("in.csv", GetParam().input);
+    std::vector<std::string> args{"--table", folder.write("table.txt", fixtureTable)};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    const ProgramResult result = runSort(ProgramRequest{args, GetParam().input, folder.path(), {}});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "tartivo-sort: " + GetParam().message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FieldFailureTest,
+    ::testing::Values(
+        FailureCase{"FieldZero", {"-k", "0"}, "", "field number is zero: invalid field specification '0'"},
+        FailureCase{"EndFieldZero", {"-k1,0"}, "", "field number is zero: invalid field specification '1,0'"},
+        FailureCase{"CharacterZero", {"-k1.0"}, "", "character offset is zero: invalid field specification '1.0'"},
+        FailureCase{"CharacterNotANumber", {"-k", "1.x"}, "",
+                    "invalid number after '.': invalid count at start of 'x'"},
+        FailureCase{"FieldNotANumber", {"-k", "x"}, "",
+                    "invalid number at field start: invalid count at start of 'x'"},
+        FailureCase{"StrayModifier", {"-k1q"}, "", "stray character in field spec: invalid field specification '1q'"},
+        FailureCase{"EmptySeparator", {"-t", ""}, "", "empty tab"},
+        FailureCase{"TwoCharacterSeparator", {"-t", "ab"}, "", "multi-character tab 'ab'"},
+        FailureCase{"CsvQuoteSeparator", {"--csv", "-t", "\""}, "",
+                    "--csv cannot separate fields with a quote or a line break"},
+        FailureCase{"CsvUnclosedQuote", {"--csv", "in.csv"}, "a,b\nc,\"d\ne\n",
+                    "in.csv:2: unclosed quote in CSV record"},
+        FailureCase{"BadTextInField", {"-k2", "in.csv"}, "a\n" + alef + " \xFF\n",
+                    "in.csv:2: invalid UTF-8"},
+        FailureCase{"ZeroTerminatedOneInput", {"-z", "in.csv", "in.csv"}, "", "-z reads a single input"}),
+    [](const auto& info) { return info.param.name; });
+
+} // namespace
+} // namespace tartivo::cli::testing

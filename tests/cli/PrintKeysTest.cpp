@@ -1,0 +1,107 @@
+// --print-keys: each line's whole compared key (every -k key, then the tie-break) in
+// lowercase hex, a TAB, the line; a byte-order sort of the output keeps it as it is.
+#include "FixtureTable.h"
+#include "ProgramRun.h"
+#include "RandomLines.h"
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <random>
+
+namespace tartivo::cli::testing {
+namespace {
+
+struct KeysCase {
+    std::string name;
+    std::vector<std::string> options;
+    std::string input;
+    std::string expected;
+};
+
+// Test names say which case it is; the default would dump the bytes.
+void PrintTo(const KeysCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PrintKeysTest : public ::testing::TestWithParam<KeysCase> {};
+
+TEST_P(PrintKeysTest, WritesComparedKeyTabLine) {
+    const ScratchFolder folder;
+    std::vector<std::string> args{"--table", folder.write("table.txt", fixtureTable)};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    const ProgramResult result = runSort(args, GetParam().input);
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out, GetParam().expected);
+}
+
+// Pieces of the expected keys. A collation key's bytes 0 and 1 are written 01 01 and
+// 01 02, and 00 closes it; the line order's tie-break is the length in UTF-16 units in
+// eight bytes, then each unit in two.
+const std::string alefKey = "10" "0102" "0102" "00";
+const std::string tehKey = "4c" "0102" "0102" "00";
+const std::string oneUnit = "0000000000000001";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrintKeysTest,
+    ::testing::Values(
+        KeysCase{"WholeLineKeyThenUnits",
+                 {"--print-keys"},
+                 teh + "\n" + alef + "\n",
+                 alefKey + oneUnit + "0627\t" + alef + "\n" + tehKey + oneUnit + "062a\t" + teh +
+                     "\n"},
+        KeysCase{"OneLevel", {"--print-keys", "-l", "1"}, beh + "\n", "2000" + oneUnit + "0628\t" + beh + "\n"},
+        KeysCase{"EmptyLine", {"--print-keys"}, "\n", "00" "0000000000000000\t\n"},
+        KeysCase{"StablePositionInBytes",
+                 {"--print-keys", "-s", "-l", "1"},
+                 beh + "\n" + alef + "\n",
+                 "1000" "0000000000000003\t" + alef + "\n" + "2000" "0000000000000000\t" + beh +
+                     "\n"},
+        // A key per field, then the whole line's key and its units.
+        KeysCase{"FieldKeyThenLine",
+                 {"--print-keys", "-l", "1", "-t", ",", "-k2,2"},
+                 alef + "," + beh + "\n",
+                 "2000" "102000" "0000000000000003" "0627002c0628\t" + alef + "," + beh + "\n"},
+        // A reversed key and -r's last resort are turned upside down.
+        KeysCase{"ReversedKey",
+                 {"--print-keys", "-l", "1", "-k1,1r"},
+                 beh + "\n",
+                 "dfff" "2000" + oneUnit + "0628\t" + beh + "\n"},
+        KeysCase{"GlobalReverse",
+                 {"--print-keys", "-l", "1", "-r"},
+                 beh + "\n",
+                 "dfff" "fffffffffffffffe" "f9d7\t" + beh + "\n"},
+        KeysCase{"UniqueByKeyUsesPosition",
+                 {"--print-keys", "-l", "1", "-u", "-k1,1"},
+                 beh + "\n" + beh + "\n",
+                 "2000" "0000000000000000\t" + beh + "\n"}),
+    [](const auto& info) { return info.param.name; });
+
+// The property that lets an external byte-order sort (GNU sort's merge of sorted runs, a
+// distributed sort by key) put the output together: LC_ALL=C sort of the printed lines
+// gives them back in the same order, for field keys of every kind.
+TEST(PrintKeysPropertyTest, ByteOrderSortKeepsOutput) {
+    const ScratchFolder folder;
+    const std::string table = folder.write("table.txt", fixtureTable);
+    const std::vector<std::vector<std::string>> optionSets{
+        {},           {"-k2"},           {"-k2,2", "-k1,1r"}, {"-s", "-k1.2,1.3"},
+        {"-r"},       {"-r", "-s", "-k2"}, {"-u", "-k1,1"},   {"-k2b,2", "-l", "2"},
+        {"-l", "1"},  {"-t", "\xd9\x8e", "-k2"}};
+    std::mt19937 random(7);
+    for (std::size_t round = 0; round < 2 * optionSets.size(); ++round) {
+        const std::string input = joinLines(randomLines(random, 400), true);
+        std::vector<std::string> args{"--table", table, "--print-keys"};
+        const auto& options = optionSets[round % optionSets.size()];
+        args.insert(args.end(), options.begin(), options.end());
+        const ProgramResult keyed = runSort(args, input);
+        ASSERT_EQ(keyed.exitStatus, 0) << keyed.err;
+
+        const ProgramResult resorted = runProgram("/usr/bin/sort", {{}, keyed.out, {}, {"LC_ALL=C"}});
+        ASSERT_EQ(resorted.exitStatus, 0) << resorted.err;
+        EXPECT_TRUE(resorted.out == keyed.out) << "round " << round;
+    }
+}
+
+} // namespace
+} // namespace tartivo::cli::testing
