@@ -535,8 +535,16 @@ void CollationTable::placeCodePoint(char32_t c, uint8_t form, Sink& sink) {
         sink.put(0, static_cast<uint8_t>(0x30 + value), 1);
         third = reserved::otherDigit;
     } else if (isPunctuationOrSymbol(c)) {
+        // ASCII's marks in the order of Unicode's default collation, then the rest by code
+        // point; one byte after the lead tells which.
+        static constexpr std::u32string_view asciiOrder = U"_-,;:!?.'\"()[]{}@*/\\&#%`^+<=>|~$";
         sink.put(0, reserved::punctuationLead, 1);
-        putCodePoint(0, c, sink);
+        if (const std::size_t rank = asciiOrder.find(c); rank != std::u32string_view::npos) {
+            sink.put(0, static_cast<uint8_t>(0x02 + rank), 1);
+        } else {
+            sink.put(0, static_cast<uint8_t>(0x02 + asciiOrder.size()), 1);
+            putCodePoint(0, c, sink);
+        }
     } else if (const unicode::Script script = unicode::script(c);
                script == unicode::Script::Latin && isLetter(category)) {
         const char32_t folded = unicode::simpleFold(c);
