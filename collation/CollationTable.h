@@ -90,11 +90,12 @@ private:
         std::array<uint8_t, 3> bytes;
         uint8_t written; // bit k: level k's byte is written
         uint8_t kind;    // one of the step kinds below
+        uint8_t order;   // canonical combining class: marks out of order need preparing
     };
     static constexpr uint8_t stepNone = 0;        // no element: the unit adds nothing
     static constexpr uint8_t stepOwn = 1;         // always its list's first element
     static constexpr uint8_t stepMayContract = 2; // with some next units, a contraction
-    static constexpr uint8_t stepRewritten = 3;   // a letter that prepareView rewrites
+    static constexpr uint8_t stepRewritten = 3;   // a letter that prepareView may rewrite
     static constexpr uint8_t stepEngine = 4;      // keyed by the engine's own rules (options)
 
     // Refills unitSteps from the lists; load() calls it once the lists are complete.
@@ -135,6 +136,8 @@ private:
     int32_t outerListIndex(char16_t unit, bool own);
     // prepareWord without taking a copy of the caller's word.
     void prepareView(std::u16string_view source);
+    // Canonical combining class of a unit (0 for starters), from the steps in the block.
+    uint8_t orderOf(char16_t unit) const;
     // Moves past one element of the prepared word (position < wordLength) and returns it,
     // or null when the unit adds nothing to a key.
     const CollationElement* walkStep();
@@ -146,6 +149,8 @@ private:
     std::optional<CollationElement> zwnjEntry;
     KeyOptions options;
     int32_t listCount = 0;
+    // A word's units with its marks in canonical order, before the rewrites.
+    std::u16string ordered;
     std::array<uint8_t, slotCount> secondFlags{};
     std::vector<ElementList> lists;
     std::array<int32_t, slotCount> listIndex{};

@@ -21,6 +21,8 @@ constexpr char16_t yehBarree = 0x06D2;
 constexpr char16_t waw = 0x0648;
 constexpr char16_t alef = 0x0627;
 constexpr char16_t hamzaAbove = 0x0654;
+constexpr char16_t arabicYeh = 0x064A;
+constexpr uint8_t aboveOrder = 230; // canonical combining class of the hamza above
 constexpr char16_t hamzaBelow = 0x0655;
 constexpr char16_t space = 0x0020;
 constexpr int32_t spaceWeight = 65;
@@ -45,7 +47,9 @@ void CollationTable::prepareSteps() {
         step = UnitStep{};
         // Whatever their own lists say, these letters are keyed as prepareView rewrites them.
         const auto code = static_cast<char16_t>(lowCode + static_cast<int32_t>(slot));
-        if (isHamzaLetter(code)) {
+        step.order = unicode::combiningClass(code);
+        // Arabic yeh followed by the hamza mark is yeh with hamza, which prepareView finds.
+        if (isHamzaLetter(code) || code == arabicYeh) {
             step.kind = stepRewritten;
             continue;
         }
@@ -76,12 +80,82 @@ void CollationTable::prepareSteps() {
     }
 }
 
-void CollationTable::prepareView(std::u16string_view source) {
-    const std::size_t count = source.size();
+uint8_t CollationTable::orderOf(char16_t unit) const {
+    const int32_t slot = slotOf(unit);
+    return slot >= 0 ? unitSteps[static_cast<std::size_t>(slot)].order
+                     : unicode::combiningClass(unit);
+}
+
+namespace {
+
+// Puts each run of marks into canonical order: by combining class, equal classes keeping
+// their order (a stable insertion sort: runs are a few marks).
+template <typename OrderOf> void putMarksInOrder(std::u16string& text, const OrderOf& orderOf) {
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        const uint8_t order = orderOf(unit);
+        if (order == 0)
+            continue;
+        std::size_t at = i;
+        while (at > 0 && orderOf(text[at - 1]) > order) {
+            text[at] = text[at - 1];
+            --at;
+        }
+        text[at] = unit;
+    }
+}
+
+// Arabic yeh and a hamza above that no mark of the same class hides from it are yeh with
+// hamza, as in canonical composition.
+template <typename OrderOf> void composeYehWithHamza(std::u16string& text, const OrderOf& orderOf) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != arabicYeh)
+            continue;
+        for (std::size_t k = i + 1; k < text.size(); ++k) {
+            const uint8_t order = orderOf(text[k]);
+            if (order == 0)
+                break;
+            if (text[k] == hamzaAbove) {
+                text[i] = yehWithHamza;
+                text.erase(k, 1);
+                break;
+            }
+            if (order >= aboveOrder)
+                break;
+        }
+    }
+}
+
+} // namespace
+
+void CollationTable::prepareView(std::u16string_view given) {
     position = 0;
-    wordLength = static_cast<int32_t>(count);
-    // Most words hold none of the letters rewritten below and are walked where they are.
+    // Most words hold none of the letters rewritten below, and their marks are in canonical
+    // order: they are walked where they are.
     std::size_t i = 0;
+    uint8_t lastOrder = 0;
+    for (; i < given.size(); ++i) {
+        const char16_t unit = given[i];
+        if (isHamzaLetter(unit) || unit == arabicYeh)
+            break;
+        const uint8_t order = orderOf(unit);
+        if (order != 0 && order < lastOrder)
+            break;
+        lastOrder = order;
+    }
+    if (i == given.size()) {
+        units = given.data();
+        wordLength = static_cast<int32_t>(given.size());
+        return;
+    }
+    const auto order = [this](char16_t unit) { return orderOf(unit); };
+    ordered.assign(given);
+    putMarksInOrder(ordered, order);
+    composeYehWithHamza(ordered, order);
+    const std::u16string_view source = ordered;
+    const std::size_t count = source.size();
+    wordLength = static_cast<int32_t>(count);
+    i = 0;
     while (i < count && !isHamzaLetter(source[i]))
         ++i;
     if (i == count) {
@@ -461,8 +535,16 @@ void CollationTable::placeCodePoint(char32_t c, uint8_t form, Sink& sink) {
         sink.put(0, static_cast<uint8_t>(0x30 + value), 1);
         third = reserved::otherDigit;
     } else if (isPunctuationOrSymbol(c)) {
+        // ASCII's marks in the order of Unicode's default collation, then the rest by code
+        // point; one byte after the lead tells which.
+        static constexpr std::u32string_view asciiOrder = U"_-,;:!?.'\"()[]{}@*/\\&#%`^+<=>|~$";
         sink.put(0, reserved::punctuationLead, 1);
-        putCodePoint(0, c, sink);
+        if (const std::size_t rank = asciiOrder.find(c); rank != std::u32string_view::npos) {
+            sink.put(0, static_cast<uint8_t>(0x02 + rank), 1);
+        } else {
+            sink.put(0, static_cast<uint8_t>(0x02 + asciiOrder.size()), 1);
+            putCodePoint(0, c, sink);
+        }
     } else if (const unicode::Script script = unicode::script(c);
                script == unicode::Script::Latin && isLetter(category)) {
         const char32_t folded = unicode::simpleFold(c);
@@ -537,12 +619,19 @@ template <int32_t used, typename Sink>
     const UnitStep* const steps = unitSteps.data();
     const uint8_t* const seconds = secondFlags.data();
     std::size_t at = static_cast<std::size_t>(position);
+    uint8_t lastOrder = 0;
     while (at < end) {
         // Most units are their own element: one look at their step. Contractions and
         // units outside the table's range take the full walk.
         const uint32_t slot = static_cast<uint32_t>(word[at]) - low;
         if (slot <= last) {
             const UnitStep step = steps[slot];
+            // Marks out of canonical order are put in order by prepareView.
+            if (unprepared) {
+                if (step.order != 0 && step.order < lastOrder)
+                    return false;
+                lastOrder = step.order;
+            }
             // Worked out without branches: whether a letter can contract varies from unit
             // to unit, but the answer, no contraction, hardly ever does.
             const uint32_t next =
@@ -564,10 +653,16 @@ template <int32_t used, typename Sink>
             if (unprepared &&
                 (step.kind == stepRewritten || (next <= last && isHamzaLetter(word[at + 1]))))
                 return false;
+        } else if (unprepared) {
+            const uint8_t order = unicode::combiningClass(word[at]);
+            if (order != 0 && order < lastOrder)
+                return false;
         }
         position = static_cast<int32_t>(at);
         walkSlowElement<used>(sink);
         at = static_cast<std::size_t>(position);
+        if (unprepared)
+            lastOrder = orderOf(word[at - 1]);
     }
     position = static_cast<int32_t>(at);
     return true;

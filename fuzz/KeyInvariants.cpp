@@ -43,7 +43,8 @@ void checkWordKeys(CollationTable& table, std::u16string_view word) {
     const std::u16string w(word);
     const std::string key = table.sortKey(w, 3);
     TARTIVO_FUZZ_CHECK(table.sortKey(w, 3) == key);
-    TARTIVO_FUZZ_CHECK(key.size() <= 3 * 2 * w.size());
+    // A unit may stand for a ligature of up to 18 letters, each of at most ten key bytes.
+    TARTIVO_FUZZ_CHECK(key.size() <= 180 * w.size());
 
     const std::string key1 = table.sortKey(w, 1);
     const std::string key2 = table.sortKey(w, 2);

@@ -10,7 +10,7 @@ namespace tartivo::fuzz {
 
 // Checks what must hold for any word against any table: keys are repeatable, fewer levels
 // give a prefix of the full key, the appending form agrees with sortKey, no key outgrows
-// three bytes per prepared unit, and compareWords agrees with the keys.
+// what a unit's longest decomposition writes, and compareWords agrees with the keys.
 void checkWordKeys(CollationTable& table, std::u16string_view word);
 
 // checkWordKeys for every LF-separated line of text.

@@ -34,5 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     tartivo::CollationTable& table = shippedTable();
     tartivo::fuzz::checkLineKeys(table, text);
     tartivo::fuzz::checkSortedText(table, text);
+    // The key options take the number and punctuation paths; the first byte picks them.
+    if (size > 0) {
+        table.setKeyOptions(
+            {.numeric = (data[0] & 1) != 0, .ignorePunctuation = (data[0] & 2) != 0});
+        tartivo::fuzz::checkLineKeys(table, text);
+        table.setKeyOptions({});
+    }
     return 0;
 }

@@ -4,10 +4,12 @@
 #include "collation/ReservedWeights.h"
 #include "tests/data/OrderRelation.h"
 #include "tests/data/ShippedFiles.h"
+#include "unicode/CharacterData.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,84 @@ TEST_F(MixedScript, EveryCharacterHasItsPlace) {
     };
     for (const OrderCase& c : cases)
         order::expectOrder(table, c);
+}
+
+TEST_F(MixedScript, CanonicallyEquivalentSpellingsKeyAlike) {
+    const std::vector<OrderCase> cases = {
+        {"shadda then zabar or zabar then shadda", u"ک\u0651\u064Eم", u"ک\u064E\u0651م",
+         R::SameKey},
+        {"Arabic yeh and hamza inside a word as medial yeh with hamza", u"سائل",
+         u"سائل", R::SameKey},
+        {"Arabic yeh and hamza at the end as final yeh with hamza", u"شئ", u"شئ",
+         R::SameKey},
+        {"Arabic yeh, shadda and hamza as yeh with hamza and shadda", u"بئّ",
+         u"بئّ", R::SameKey},
+        {"yeh and hamza with another mark between", u"بئَ", u"بئَ",
+         R::SameKey},
+        {"Farsi yeh and hamza stay as they are", u"سائل", u"سا\u06CC\u0654ل", R::FirstLevel},
+    };
+    for (const OrderCase& c : cases)
+        order::expectOrder(table, c);
+}
+
+// Random marked words: NFD keys as NFC, marks in any canonically equivalent order key
+// alike, and control or default-ignorable characters inserted anywhere (but before a
+// mark or inside an aspirate, which would cut them from their letter) change nothing.
+TEST_F(MixedScript, NormalizationAndIgnorablesLeaveKeysAlone) {
+    const std::u16string letters = u"ابپتکگلمنوہیےئأإؤۓيھ ";
+    const std::u16string marks = u"\u064E\u064F\u0650\u0651\u0652\u0654\u0670\u064B";
+    const std::u16string hamzaSeats = u"\u0623\u0625\u0624\u06D3";
+    const std::u16string ignorables = u"\r\t\u0001\u200B\u200D\u2060\uFEFF";
+    std::mt19937 random(1107);
+    const auto pick = [&random](const std::u16string& from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+    };
+    for (int n = 0; n < 3000; ++n) {
+        std::u16string word;
+        const int length = std::uniform_int_distribution<int>(1, 7)(random);
+        for (int i = 0; i < length; ++i) {
+            const char16_t letter = pick(letters);
+            word += letter;
+            // The rewrite of أ إ ؤ ۓ puts their hamza mark before any mark typed after them,
+            // where their decomposed spelling keeps canonical order (see docs/collation.md).
+            if (hamzaSeats.find(letter) != std::u16string::npos)
+                continue;
+            for (int m = std::uniform_int_distribution<int>(0, 2)(random); m > 0; --m)
+                word += pick(marks);
+        }
+        std::u16string decomposed;
+        for (const char16_t unit : word) {
+            const std::u32string_view parts = unicode::canonicalDecomposition(unit);
+            if (parts.empty())
+                decomposed += unit;
+            for (const char32_t part : parts)
+                decomposed += static_cast<char16_t>(part);
+        }
+        std::u16string shuffled = word;
+        // Neighbouring marks of different classes may trade places.
+        for (std::size_t i = 1; i + 1 < shuffled.size(); ++i) {
+            const uint8_t a = unicode::combiningClass(shuffled[i]);
+            const uint8_t b = unicode::combiningClass(shuffled[i + 1]);
+            if (a != 0 && b != 0 && a != b && random() % 2 == 0)
+                std::swap(shuffled[i], shuffled[i + 1]);
+        }
+        std::u16string padded = word;
+        for (int k = 0; k < 3; ++k) {
+            std::size_t at = std::uniform_int_distribution<std::size_t>(0, padded.size())(random);
+            // Not inside an aspirate either: a contraction is two adjacent units.
+            while (at < padded.size() &&
+                   (unicode::combiningClass(padded[at]) != 0 || padded[at] == u'\u06BE'))
+                ++at;
+            // Nor at the end, where a final yeh with hamza would turn medial (as before CR).
+            if (at == padded.size())
+                at = 0;
+            padded.insert(at, 1, pick(ignorables));
+        }
+        const std::string key = table.sortKey(word, 3);
+        ASSERT_EQ(table.sortKey(decomposed, 3), key);
+        ASSERT_EQ(table.sortKey(shuffled, 3), key);
+        ASSERT_EQ(table.sortKey(padded, 3), key);
+    }
 }
 
 // Nothing the engine writes past the block is taken for a table weight: the shipped table

@@ -1,5 +1,7 @@
 #include "GeneratedTable.h"
 
+#include "unicode/CharacterData.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -126,8 +128,12 @@ GeneratedTable generateTable(std::mt19937& random) {
     // whatever the table says.
     std::vector<char16_t> candidates = {u'\r',  u'\t',  0x0001, 0x001F, 0x007F,
                                         0x200B, 0x200D, 0x2060, 0xFEFF};
-    for (char16_t unit = 0x0600; unit < 0x06FA; ++unit)
-        candidates.push_back(unit);
+    // Marks move when the key builder puts marks in canonical order, and Arabic yeh joins a
+    // hamza mark after it: such units change keys even without lines of their own.
+    for (char16_t unit = 0x0600; unit < 0x06FA; ++unit) {
+        if (unicode::combiningClass(unit) == 0 && unit != 0x064A)
+            candidates.push_back(unit);
+    }
     if (!table.zwnj)
         candidates.push_back(0x200C);
     for (const char16_t unit : candidates) {

@@ -4,6 +4,7 @@
 #include "ScratchFolder.h"
 
 #include "collation/CollationTable.h"
+#include "unicode/CharacterData.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +45,9 @@ protected:
         return generated;
     }
 
-    // A place to insert a unit without splitting a possible contraction or making a final
-    // U+0626 a medial one (which the key builder rewrites differently).
+    // A place to insert a unit without splitting a possible contraction, making a final
+    // U+0626 a medial one (which the key builder rewrites differently) or cutting a mark
+    // from the marks or letter before it (which canonical order and composition join).
     static std::size_t safeInsertPosition(std::mt19937& random, const GeneratedTable& generated,
                                           const std::u16string& word) {
         std::vector<std::size_t> safe;
@@ -54,7 +56,8 @@ protected:
                                     generated.hasList.count(word[p - 1]) != 0 &&
                                     generated.contractionSeconds.count(word[p]) != 0;
             const bool followsFinalYeh = p == word.size() && p > 0 && word.back() == 0x0626;
-            if (!splitsPair && !followsFinalYeh)
+            const bool beforeMark = p < word.size() && unicode::combiningClass(word[p]) != 0;
+            if (!splitsPair && !followsFinalYeh && !beforeMark)
                 safe.push_back(p);
         }
         return safe[std::uniform_int_distribution<std::size_t>(0, safe.size() - 1)(random)];
