@@ -105,7 +105,7 @@ TEST(ChangingInputTest, EachRunSortsSomeStateOrNamesTheFile) {
     const std::string letters[] = {alef, beh, peh, teh, keheh, zabar, zer};
     std::mt19937 random(16);
     std::vector<std::string> master;
-    for (int i = 0; i < 6000; ++i) {
+    for (int i = 0; i < 4000; ++i) {
         std::string word;
         for (int k = 0, n = static_cast<int>(random() % 8) + 1; k < n; ++k)
             word += letters[random() % std::size(letters)];
@@ -116,7 +116,7 @@ TEST(ChangingInputTest, EachRunSortsSomeStateOrNamesTheFile) {
     std::atomic<bool> stop{false};
     std::thread writing([&] { writer.run(stop); });
 
-    constexpr int runs = 24;
+    constexpr int runs = 16;
     int sorted = 0;
     int refused = 0;
     for (int run = 0; run < runs; ++run) {

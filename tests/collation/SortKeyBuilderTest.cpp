@@ -258,5 +258,13 @@ TEST(SortKeyBuilderTablesTest, CopiedTableBuildsTheSameKeys) {
         EXPECT_EQ(copy.sortKey(word, 3), table.sortKey(word, 3));
 }
 
+TEST(SortKeyBuilderTablesTest, ContractionWithTheRangesLastUnitAsSecond) {
+    CollationTable table = loadedTable(lines({"2=", "[0628][0010,0002,0003]",
+                                              "[0628,06FA][0011,0006,0007]",
+                                              "[06FA][0040,0001,0001]"}));
+    EXPECT_EQ(hex(table.sortKey(u"\u0628\u06FA", 3)), hex(bytes({0x11, 0x06, 0x07})));
+    EXPECT_EQ(prefixOf(table.sortKey(u"\u0628\u06FA", 3)), table.sortKeyPrefix(u"\u0628\u06FA", 3));
+}
+
 } // namespace
 } // namespace tartivo

@@ -97,5 +97,67 @@ TEST(DecodeLineTest, LongLinesGrowTheScratchSpace) {
     EXPECT_TRUE(wellFormed);
 }
 
+// Each limit of strict UTF-8, on both sides: what a sequence decodes to, or 0 bytes taken.
+TEST(DecodeUtf8Test, AcceptsExactlyTheValidSequences) {
+    struct Case {
+        const char* bytes;
+        char32_t code;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {"\x7F", 0x7F, 1},
+        {"\xC1\xBF", 0, 0},           // overlong
+        {"\xC2\x80", 0x80, 2},
+        {"\xDF\xBF", 0x7FF, 2},
+        {"\xE0\x9F\xBF", 0, 0},       // overlong
+        {"\xE0\xA0\x80", 0x800, 3},
+        {"\xED\x9F\xBF", 0xD7FF, 3},
+        {"\xED\xA0\x80", 0, 0},       // first surrogate
+        {"\xED\xBF\xBF", 0, 0},       // last surrogate
+        {"\xEE\x80\x80", 0xE000, 3},
+        {"\xF0\x8F\xBF\xBF", 0, 0},   // overlong
+        {"\xF0\x90\x80\x80", 0x10000, 4},
+        {"\xF4\x8F\xBF\xBF", 0x10FFFF, 4},
+        {"\xF4\x90\x80\x80", 0, 0},   // past U+10FFFF
+        {"\xF5\x80\x80\x80", 0, 0},
+        {"\xE0\xA0", 0, 0},            // cut short
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = c.bytes;
+        const Utf8Sequence sequence =
+            decodeUtf8(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        EXPECT_EQ(sequence.length, c.length) << testing::PrintToString(bytes);
+        if (c.length != 0) {
+            EXPECT_EQ(sequence.code, c.code) << testing::PrintToString(bytes);
+        }
+    }
+}
+
+// Overlong two-byte forms among Urdu letters, inside the sixteen-byte blocks that the fast
+// path takes whole and after them.
+TEST(DecodeLineTest, OverlongPairsAmongLettersAreRefused) {
+    for (const std::string overlong : {"\xC0\x80", "\xC1\xBF"}) {
+        for (std::size_t before = 0; before < 12; ++before) {
+            std::string line;
+            for (std::size_t i = 0; i < before; ++i)
+                line += "\u0628";
+            line += overlong;
+            for (std::size_t i = before; i < 12; ++i)
+                line += "\u0628";
+            std::u16string expected(before, u'\u0628');
+            expected += u"\uFFFD\uFFFD";
+            expected += std::u16string(12 - before, u'\u0628');
+            std::u16string scratch;
+            std::size_t lineEnd = 0;
+            bool wellFormed = true;
+            const std::string text = line + "\n";
+            EXPECT_EQ(std::u16string(decodeLine(text, 0, scratch, lineEnd, wellFormed)), expected)
+                << before << " letters before";
+            EXPECT_FALSE(wellFormed);
+            EXPECT_EQ(lineEnd, line.size());
+        }
+    }
+}
+
 } // namespace
 } // namespace tartivo

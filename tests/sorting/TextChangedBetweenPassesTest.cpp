@@ -89,6 +89,11 @@ template <typename Text> std::vector<ChangeCase<Text>> changes() {
              (void)filler;
          }},
         {"last line end gone", [filler](Text& t) { t.back() = filler; }},
+        {"first line end gone",
+         [filler](Text& t) {
+             if (const std::size_t at = t.find(Unit('\n')); at != Text::npos)
+                 t[at] = filler;
+         }},
     };
 }
 
@@ -129,10 +134,15 @@ template <typename Text> void checkChangedText(const char* textKind) {
 
                 ASSERT_LE(order.size(), words);
                 std::vector<Text> sorted;
+                std::vector<std::size_t> offsets;
                 for (std::size_t i = 0; i < order.size(); ++i) {
                     ASSERT_LE(order[i].offset + order[i].length, text.size()) << "word " << i;
                     sorted.push_back(text.substr(order[i].offset, order[i].length));
+                    offsets.push_back(order[i].offset);
                 }
+                // No record left unfilled or filled twice: each word starts somewhere else.
+                std::sort(offsets.begin(), offsets.end());
+                ASSERT_EQ(std::adjacent_find(offsets.begin(), offsets.end()), offsets.end());
                 for (std::size_t i = 1; i < sorted.size(); ++i) {
                     const std::u16string before = unitsOf(sorted[i - 1]);
                     const std::u16string after = unitsOf(sorted[i]);
