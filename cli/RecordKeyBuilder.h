@@ -3,7 +3,7 @@
 #include "cli/ComparedKey.h"
 #include "cli/ComparisonPlan.h"
 #include "cli/FieldCutting.h"
-#include "cli/TextDecoding.h"
+#include "io/TextDecoding.h"
 #include "collation/CollationTable.h"
 #include "io/Utf8Decoding.h"
 

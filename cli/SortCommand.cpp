@@ -11,7 +11,7 @@
 #include "cli/OrderedOutput.h"
 #include "cli/OutputFormatting.h"
 #include "cli/RecordSorting.h"
-#include "cli/TextDecoding.h"
+#include "io/TextDecoding.h"
 #include "cli/TextEncoding.h"
 #include "collation/CollationTable.h"
 #include "collation/TableLocation.h"

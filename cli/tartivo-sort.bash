@@ -4,7 +4,7 @@ _tartivo_sort() {
     cur=${COMP_WORDS[COMP_CWORD]}
     prev=${COMP_WORDS[COMP_CWORD - 1]}
     case $prev in
-        --table | -o | --output)
+        --table | -o | --output | --check-table)
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             return ;;
         -l | --levels)
@@ -16,7 +16,7 @@ _tartivo_sort() {
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W '--table -o --output -r --reverse -u --unique
             -l --levels -n --numeric-sort -d --dictionary-order -t --field-separator -k --key
-            -s --stable -z --zero-terminated --csv --print-keys -c --check -h --help
+            -s --stable -z --zero-terminated --csv --print-keys -c --check --check-table -h --help
             --version' -- "$cur")
         return
     fi

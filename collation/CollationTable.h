@@ -57,6 +57,13 @@ public:
     // Loading (table file format: see docs/collation.md).
     bool load(std::string fileName);
     static int32_t parseHex(std::string text);
+    // Whether the loader keeps the lines of a code unit in a list of its own (U+200C has an
+    // element of its own; the space keeps its fixed weights).
+    static bool keepsListFor(uint32_t unit);
+    // Whether a code unit has a slot of the block, U+0600..U+06FA.
+    static bool inBlock(uint32_t unit) {
+        return unit >= 0x600 && unit - 0x600 < static_cast<uint32_t>(slotCount);
+    }
     static uint32_t parseCode(std::string text);
     static void parseWeights(std::string text, std::array<int32_t, 3>& weights, int32_t count);
 

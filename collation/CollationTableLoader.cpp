@@ -20,6 +20,7 @@ bool storedOutside(uint32_t unit) {
     return unit != 0 && unit != space && unit != zeroWidthNonJoiner && unit <= 0xFFFF;
 }
 
+
 // The tail of a line is ignored however long it is: stopping after one piece would leave
 // the reader inside the line and cost the line after it.
 void skipRestOfLine(FileReader& reader, std::string& buffer) {
@@ -30,6 +31,10 @@ void skipRestOfLine(FileReader& reader, std::string& buffer) {
 }
 
 } // namespace
+
+bool CollationTable::keepsListFor(uint32_t unit) {
+    return CollationTable::inBlock(unit) || storedOutside(unit);
+}
 
 int32_t CollationTable::parseHex(std::string text) {
     // Texts of 9 bytes or more read as 0: the multiplier wraps to 0.

@@ -1,5 +1,6 @@
 #include "collation/TableCheck.h"
 
+#include "collation/CollationTable.h"
 #include "collation/TableReading.h"
 
 #include <algorithm>
@@ -217,9 +218,14 @@ private:
                           (opened <= 0xFFF ? " (write " + hex(opened, 1) + "=)" : "") +
                           ", and the loader goes by the lines");
         }
-        if (opened == 0) {
+        const bool weighsALetter = std::any_of(
+            reading.listOfUnit.begin(), reading.listOfUnit.end(), [this](const auto& entry) {
+                return CollationTable::inBlock(entry.first) &&
+                       !reading.lists[static_cast<std::size_t>(entry.second)].empty();
+            });
+        if (!weighsALetter) {
             report(1, std::string("no line gives a code unit of ") +
-                          std::string(loaderListedRange) +
+                          std::string(loaderBlockRange) +
                           " an element, and tartivo-sort refuses the table");
         }
     }
@@ -394,9 +400,10 @@ private:
         }
         if (!pair)
             return;
-        if (!loaderListsUnit(second)) {
+        // A contraction of a block letter is taken only when its second unit is in the block.
+        if (CollationTable::inBlock(first) && !CollationTable::inBlock(second)) {
             report(line, "the contraction's second unit " + unitName(second) + " is outside " +
-                             std::string(loaderListedRange) + ", and the loader stores the " +
+                             std::string(loaderBlockRange) + ", and the loader stores the " +
                              "contraction where no key reaches it");
         } else if (isRewritten(second)) {
             report(line, "the contraction's second unit " + unitName(second) + " is rewritten by " +

@@ -90,7 +90,7 @@ void place(TableReading& reading, int32_t index) {
 } // namespace
 
 bool loaderListsUnit(uint32_t unit) {
-    return unit >= 0x600 && unit - 0x600 < static_cast<uint32_t>(CollationTable::slotCount);
+    return CollationTable::keepsListFor(unit);
 }
 
 TableReading readTableLikeLoader(std::string_view bytes) {

@@ -13,10 +13,13 @@ namespace tartivo {
 // every byte is accounted to the read that consumed it, so a checker can tell which line
 // the loader took for what. Kept in step with the loader by the tests and the table fuzzer.
 
-// The code units the loader keeps: the ones with a list slot, and U+200C with an element of
-// its own. Every other code is ignored. This is the one place that knows the loader's range.
+// The code units the loader keeps lists for (CollationTable::keepsListFor), and U+200C with
+// an element of its own. Every other code is ignored.
 bool loaderListsUnit(uint32_t unit);
-inline constexpr std::string_view loaderListedRange = "U+0600..U+06FA";
+inline constexpr std::string_view loaderListedRange = "U+0001..U+FFFF but the space";
+// The block whose units take contractions by their second unit, and whose letters a table
+// must weigh for tartivo-sort to take it.
+inline constexpr std::string_view loaderBlockRange = "U+0600..U+06FA";
 inline constexpr uint32_t loaderZwnjUnit = 0x200C;
 // The most bytes the loader reads as one code or weights piece.
 inline constexpr int32_t loaderPieceSize = 512;

@@ -120,7 +120,7 @@ TEST(ChangingInputTest, EachRunSortsSomeStateOrNamesTheFile) {
     int sorted = 0;
     int refused = 0;
     for (int run = 0; run < runs; ++run) {
-        const ProgramResult result = runSort({"-t", folder.path("table.txt"), input});
+        const ProgramResult result = runSort({"--table", folder.path("table.txt"), input});
         if (result.exitStatus == 2) {
             ++refused;
             EXPECT_NE(result.err.find(input), std::string::npos) << result.err;

@@ -58,11 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
                  beh + "\n" + alef + "\n",
                  "1000" "0000000000000003\t" + alef + "\n" + "2000" "0000000000000000\t" + beh +
                      "\n"},
-        // A key per field, then the whole line's key and its units.
+        // A key per field, then the whole line's key (the comma, which the table lacks,
+        // placed by the engine: 57 04) and its units.
         KeysCase{"FieldKeyThenLine",
                  {"--print-keys", "-l", "1", "-t", ",", "-k2,2"},
                  alef + "," + beh + "\n",
-                 "2000" "102000" "0000000000000003" "0627002c0628\t" + alef + "," + beh + "\n"},
+                 "2000" "10570420" "00" "0000000000000003" "0627002c0628\t" + alef + "," + beh +
+                     "\n"},
         // A reversed key and -r's last resort are turned upside down.
         KeysCase{"ReversedKey",
                  {"--print-keys", "-l", "1", "-k1,1r"},

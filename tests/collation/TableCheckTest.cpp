@@ -50,7 +50,7 @@ const std::string defectTable =
         "[062B][0072,0005,0005",           // 9: no ']' after the weights
         "[062C][0073,0005,0005]",          // 10: swallowed by line 9
         "[0623][0074,0005,0005]",          // 11: a letter the key builder rewrites
-        "[0041][0075,0005,0005]",          // 12: outside the table's range
+        "[0020][0075,0005,0005]",          // 12: the space, whose weights are fixed
         "[062D][0076,0O05,000Z] trailing", // 13: non-hex in weights, text after them
         "[062E[0077,0005,0005]",           // 14: no ']' after the code
         "[062F][0078,0005,0005]",          // 15: swallowed by line 14
@@ -90,8 +90,8 @@ TEST(TableCheckTest, FindsEachDefectOnItsLine) {
                        {10, "a line swallowed by line 9, and the loader reads it as part of "
                             "that line's weights"},
                        {11, "a line for U+0623, which the key builder rewrites"},
-                       {12, "the code U+0041 is outside U+0600..U+06FA and U+200C, and the "
-                            "loader ignores the line"},
+                       {12, "the code U+0020 is outside U+0001..U+FFFF but the space and U+200C, "
+                            "and the loader ignores the line"},
                        {13, "non-hex character 'O' in the second-level weight '0O05', and the "
                             "loader reads it as the digit 0: 0x05"},
                        {13, "non-hex character 'Z' in the third-level weight '000Z', and the "
@@ -181,10 +181,11 @@ std::vector<SmallCase> smallCases() {
          {{3, "more than two code units, and the loader reads the contraction U+0627 U+0000"}}},
         {"CodeAboveFFFF",
          lines({"1=", "[10627][0064,0005,0005]"}),
-         {{1, "the header declares 0x01 lists but the lines open 0x00"},
-          {1, "tartivo-sort refuses the table"},
+         {{1, "tartivo-sort refuses the table"},
           {2, "the code '10627' is above FFFF, and the loader reads the contraction U+0001 "
-              "U+0627, which it ignores"}}},
+              "U+0627"},
+          {2, "a contraction of U+0001 before any own line of it, and the loader gives its "
+              "weights to U+0001 alone as well"}}},
         {"EmptyCode",
          lines({"1=", alef, "[,0653][0065,0005,0005]"}),
          {{3, "an empty code, and the loader reads U+0653's own line"},
@@ -257,7 +258,8 @@ TEST(TableCheckTest, RewrittenLettersAreTheKeyBuildersOwn) {
         }
     }
     EXPECT_EQ(expected.size(), 5U);
-    expectFindings(checkTable(table), expected);
+    // The filler weights run through the reserved ones, which are not what this is about.
+    expectFindings(checkTable(table, {}), expected);
 }
 
 TEST(TableCheckTest, FormatsFileLineAndText) {

@@ -7,6 +7,7 @@
 #include "sorting/SortTuning.h"
 #include "sorting/sortWordList.h"
 #include "tests/data/ShippedFiles.h"
+#include "unicode/CharacterData.h"
 #include "Utf8Encoding.h"
 
 #include <gtest/gtest.h>
@@ -123,19 +124,40 @@ std::vector<std::u16string> referenceOrder(const ReferenceTable& table,
     return sorted;
 }
 
+// The plain key builder takes a word's units as they come. The engine first puts a run of
+// marks into canonical order and reads yeh + hamza above as yeh with hamza; words it would
+// change so are left out here (their rules have tests of their own).
+bool keyedAsTyped(const std::u16string& word) {
+    uint8_t previous = 0;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const uint8_t order = unicode::combiningClass(word[i]);
+        if (order != 0 && order < previous)
+            return false;
+        if (word[i] == u'\u0654') {
+            std::size_t k = i;
+            while (k > 0 && unicode::combiningClass(word[k - 1]) != 0)
+                --k;
+            if (k > 0 && word[k - 1] == u'\u064A')
+                return false;
+        }
+        previous = order;
+    }
+    return true;
+}
+
 std::vector<std::u16string> randomWords(const ReferenceTable& table, std::size_t count) {
     std::vector<char16_t> units;
     for (const auto& [unit, weights] : table.own)
         units.push_back(unit);
     // Often: the pairs' seconds (doubled too), hamza forms, the space; now and then units
-    // outside the table.
+    // that add nothing to any key (controls and default-ignorables).
     const std::u16string frequent = u"\u06BE\u06BE\u0653\u0654\u0626\u0626\u0623\u0625\u0624"
                                     u"\u06D3\u0627\u0628\u06A9\u06C1\u06CC  ";
-    const std::u16string foreign = u"x9\u200D\u0000\u06FB\uFB50";
+    const std::u16string foreign = u"\u200D\u0000\u0001\u200B\u2060\uFEFF";
     std::mt19937 random(1616);
     std::vector<std::u16string> words;
     for (std::size_t i = 0; i < count; ++i) {
-        if (i % 9 == 8) {
+        if (i % 9 == 8 && !words.empty()) {
             words.push_back(words[random() % words.size()]);
             continue;
         }
@@ -149,6 +171,8 @@ std::vector<std::u16string> randomWords(const ReferenceTable& table, std::size_t
             else
                 word += foreign[random() % foreign.size()];
         }
+        if (!keyedAsTyped(word))
+            continue;
         words.push_back(word);
     }
     return words;
