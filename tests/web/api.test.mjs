@@ -39,7 +39,7 @@ describe('Collator.sort orders as tartivo-sort does', () => {
 
     it('with a table of its own, given as bytes or as text', async () => {
         const table = swappedTable();
-        const expected = sortedByCli(allWords, ['-t', table]);
+        const expected = sortedByCli(allWords, ['--table', table]);
         assert.notDeepEqual(expected, sortedByCli(allWords), 'the swapped table changes the order');
         const bytes = readFileSync(table);
         for (const given of [bytes, bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length),

@@ -186,7 +186,7 @@ describe('the page', () => {
         const ownTable = swappedTable();
         await chooseFile(page, '#own-table', ownTable);
         await page.waitForSelector('#shipped-table:not([hidden])');
-        const expected = sortedByCli(allWords, ['-t', ownTable]);
+        const expected = sortedByCli(allWords, ['--table', ownTable]);
         assert.deepEqual(await savedWords(page), expected);
 
         const badTable = join(scratchFolder(), 'NotATable.txt');

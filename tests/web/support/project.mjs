@@ -33,7 +33,7 @@ export function readWords(relativePath) {
     return linesOf(readFileSync(join(root, relativePath), 'utf8'));
 }
 
-// tartivo-sort's order of the words, with its options (e.g. ['-l', '2'] or ['-t', table]).
+// tartivo-sort's order of the words, with its options (e.g. ['-l', '2'] or ['--table', table]).
 export function sortedByCli(words, options = []) {
     const file = join(scratchFolder(), 'words.txt');
     writeFileSync(file, words.map((word) => `${word}\n`).join(''));
