@@ -308,9 +308,14 @@ public:
             bytes = longWords.data();
         }
         cursors = {bytes, bytes + length, bytes + 2 * length};
+        ends = {bytes + length, bytes + 2 * length, bytes + 3 * length};
     }
 
     void put(std::size_t level, uint8_t byte, unsigned written) {
+        // Every writer asks for room ahead; this keeps a miscount from running a level
+        // into the next one's region (a byte is written even when it is not kept).
+        if (cursors[level] >= ends[level]) [[unlikely]]
+            reserve(1);
         *cursors[level] = static_cast<char>(byte);
         cursors[level] += written;
     }
@@ -336,6 +341,7 @@ public:
         longWords.swap(moved);
         bytes = longWords.data();
         length = grown;
+        ends = {bytes + length, bytes + 2 * length, bytes + 3 * length};
     }
 
     // Closes the gaps between the levels, then one append. Short levels are read whole
@@ -370,6 +376,7 @@ private:
     std::array<char, 3 * stackUnits + slack> stackBytes;
     char* bytes;
     std::array<char*, 3> cursors;
+    std::array<char*, 3> ends;
 };
 
 // Collects the first eight bytes of each level in a number, and from them the key's first

@@ -175,13 +175,21 @@ TEST_F(MixedScript, ShippedTableLeavesTheReservedBytesFree) {
 
 // Fewer levels give a prefix of the key for engine-placed characters too.
 TEST_F(MixedScript, LevelsStayPrefixes) {
-    for (const std::u16string word : {u"Résumé 12", u"\uFEFB\u0301", u"x\U0001F600y"}) {
-        const std::string one = table.sortKey(word, 1);
-        const std::string two = table.sortKey(word, 2);
-        const std::string three = table.sortKey(word, 3);
-        EXPECT_EQ(two.compare(0, one.size(), one), 0);
-        EXPECT_EQ(three.compare(0, two.size(), two), 0);
-        EXPECT_LT(one.size(), three.size());
+    // The last word puts more first-level bytes than it has units (a symbol, a compatibility
+    // ideograph, an accented letter) into a key short enough for the small-word buffer.
+    for (const std::u16string word :
+         {u"Résumé 12", u"\uFEFB\u0301", u"x\U0001F600y",
+          u"\u0622\u0646\u00A9\uF942\u00F5\u0633\u0648\u0631\u062C\u009E\u062F\u0648\u0648"
+          u"\u0627\u0632\u06C1"}) {
+        for (const bool withoutPunctuation : {false, true}) {
+            table.setKeyOptions({.numeric = false, .ignorePunctuation = withoutPunctuation});
+            const std::string one = table.sortKey(word, 1);
+            const std::string two = table.sortKey(word, 2);
+            const std::string three = table.sortKey(word, 3);
+            EXPECT_EQ(two.compare(0, one.size(), one), 0);
+            EXPECT_EQ(three.compare(0, two.size(), two), 0);
+            EXPECT_LT(one.size(), three.size());
+        }
     }
 }
 
