@@ -18,7 +18,7 @@ Failure failure(std::string_view reason, std::string_view what, std::string_view
 }
 
 Failure badSpec(std::string_view reason, std::string_view definition) {
-    return failure(reason, "invalid field specification", definition);
+    return failure(reason, "invalid key definition", definition);
 }
 
 // Digits at `at`, as GNU sort reads them: a number too large for a count is as good as
@@ -87,7 +87,7 @@ KeyField parse(std::string_view definition) {
                      key.endChar, key, key.skipEndBlanks);
     }
     if (at != definition.size())
-        throw badSpec("stray character in field spec", definition);
+        throw badSpec("stray character in key definition", definition);
     return key;
 }
 
