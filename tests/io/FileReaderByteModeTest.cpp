@@ -1,4 +1,5 @@
 #include "FixtureFiles.h"
+#include "ReadUntilCases.h"
 
 #include "io/FileReader.h"
 #include "io/IOException.h"
@@ -15,53 +16,14 @@ namespace tartivo {
 namespace {
 
 using test::FixtureDir;
-using test::raisedBy;
 
 // One call of readUntil: what it returns, what out holds afterwards, the end-of-file flag.
-struct Step {
-    bool delivered;
-    std::string out;
-    bool eof;
-};
+using ReadUntilCase = test::ReadUntilCase<std::string>;
 
-struct ReadUntilCase {
-    const char* name;
-    std::string bytes;
-    int32_t maxCount;
-    char delimiter;
-    std::vector<Step> steps;
-};
-
-// Test names show the case, not its bytes.
-void PrintTo(const ReadUntilCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class FileReaderByteReadUntilTest : public ::testing::TestWithParam<ReadUntilCase> {
-protected:
-    FixtureDir dir;
-};
+class FileReaderByteReadUntilTest : public ::testing::TestWithParam<ReadUntilCase> {};
 
 TEST_P(FileReaderByteReadUntilTest, DeliversPiecesInOrder) {
-    const ReadUntilCase& c = GetParam();
-    const std::string path = dir.write("f.txt", c.bytes);
-    FileReader reader;
-    ASSERT_TRUE(reader.open(path.c_str(), Mode::Ascii));
-    std::string out = "init";
-    for (std::size_t i = 0; i < c.steps.size(); ++i) {
-        SCOPED_TRACE("call " + std::to_string(i + 1));
-        const Step& step = c.steps[i];
-        EXPECT_EQ(reader.readUntil(out, c.maxCount, c.delimiter), step.delivered);
-        EXPECT_EQ(out, step.out);
-        EXPECT_EQ(reader.isEOF(), step.eof);
-    }
-    if (reader.isEOF()) {
-        const auto raised = raisedBy([&] { reader.readUntil(out, c.maxCount, c.delimiter); });
-        ASSERT_TRUE(raised.has_value());
-        EXPECT_EQ(raised->getErrorCode(), 17);
-        EXPECT_EQ(raised->getMessage(), "End of file encountered.");
-        EXPECT_EQ(out, c.steps.back().out);
-    }
+    test::expectPiecesInOrder(GetParam(), Mode::Ascii, std::string("init"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

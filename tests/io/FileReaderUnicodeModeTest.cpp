@@ -1,4 +1,5 @@
 #include "FixtureFiles.h"
+#include "ReadUntilCases.h"
 
 #include "io/FileReader.h"
 #include "io/IOException.h"
@@ -18,49 +19,12 @@ using test::FixtureDir;
 using test::raisedBy;
 using test::utf16Bytes;
 
-struct Step {
-    bool delivered;
-    std::u16string out;
-    bool eof;
-};
+using UnitReadUntilCase = test::ReadUntilCase<std::u16string>;
 
-struct UnitReadUntilCase {
-    const char* name;
-    std::string bytes; // the whole file, mark included
-    int32_t maxCount;
-    char16_t delimiter;
-    std::vector<Step> steps;
-};
-
-// Test names show the case, not its bytes.
-void PrintTo(const UnitReadUntilCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class FileReaderUnitReadUntilTest : public ::testing::TestWithParam<UnitReadUntilCase> {
-protected:
-    FixtureDir dir;
-};
+class FileReaderUnitReadUntilTest : public ::testing::TestWithParam<UnitReadUntilCase> {};
 
 TEST_P(FileReaderUnitReadUntilTest, DeliversPiecesInOrder) {
-    const UnitReadUntilCase& c = GetParam();
-    const std::string path = dir.write("f.txt", c.bytes);
-    FileReader reader;
-    ASSERT_TRUE(reader.open(path.c_str(), Mode::Unicode));
-    std::u16string out = u"init";
-    for (std::size_t i = 0; i < c.steps.size(); ++i) {
-        SCOPED_TRACE("call " + std::to_string(i + 1));
-        const Step& step = c.steps[i];
-        EXPECT_EQ(reader.readUntil(out, c.maxCount, c.delimiter), step.delivered);
-        EXPECT_EQ(out, step.out);
-        EXPECT_EQ(reader.isEOF(), step.eof);
-    }
-    if (reader.isEOF()) {
-        const auto raised = raisedBy([&] { reader.readUntil(out, c.maxCount, c.delimiter); });
-        ASSERT_TRUE(raised.has_value());
-        EXPECT_EQ(raised->getErrorCode(), 17);
-        EXPECT_EQ(raised->getMessage(), "End of file encountered.");
-    }
+    test::expectPiecesInOrder(GetParam(), Mode::Unicode, std::u16string(u"init"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
