@@ -41,11 +41,7 @@ class AboutDialogTest : public QObject {
 private:
     std::unique_ptr<fixtures::ScratchWorkingDirectory> m_dir;
 
-    std::unique_ptr<CTartivoDlg> openDialog() {
-        auto dialog = std::make_unique<CTartivoDlg>(m_dir->path(), nullptr);
-        dialog->show();
-        return dialog;
-    }
+    std::unique_ptr<CTartivoDlg> openDialog() { return fixtures::shownDialog(m_dir->path()); }
 
     // Opens the context menu of `target` and picks the entry with `command`, if it shows one.
     static QStringList chooseFromContextMenu(QWidget* target, int command) {
@@ -77,14 +73,14 @@ private:
 
 private slots:
     void initTestCase() {
-        m_dir = std::make_unique<fixtures::ScratchWorkingDirectory>();
-        QVERIFY(fixtures::writeFile(m_dir->filePath(QStringLiteral("UrduCollationTable.txt")),
-                                    fixtures::smallTable()));
+        m_dir = fixtures::workingDirectoryWithSmallTable();
+        QVERIFY(m_dir);
     }
     void cleanupTestCase() { m_dir.reset(); }
 
     void contextMenuEndsWithTheAboutEntry() {
         auto dialog = openDialog();
+        QVERIFY(dialog);
         const QStringList shown = chooseFromContextMenu(dialog.get(), -1);
         QVERIFY(shown.size() >= 2);
         QCOMPARE(shown.at(shown.size() - 2), QString());
@@ -105,6 +101,7 @@ private slots:
         QFETCH(QString, target);
         QFETCH(int, key);
         auto dialog = openDialog();
+        QVERIFY(dialog);
         QWidget* widget = target.isEmpty() ? dialog.get() : dialog->findChild<QWidget*>(target);
         const AboutContent content = openAbout(widget, static_cast<Qt::Key>(key));
         QVERIFY(content.opened);
@@ -119,6 +116,7 @@ private slots:
 
     void aboutShowsTheSameContentEachTime() {
         auto dialog = openDialog();
+        QVERIFY(dialog);
         const AboutContent first = openAbout(dialog.get(), Qt::Key_Escape);
         const AboutContent second = openAbout(dialog.get(), Qt::Key_Return);
         QVERIFY(first.opened && second.opened);
@@ -129,6 +127,7 @@ private slots:
 
     void otherWindowCommandsWorkAsUsual() {
         auto dialog = openDialog();
+        QVERIFY(dialog);
         chooseFromContextMenu(dialog.get(), 0xF020);
         QVERIFY(dialog->isMinimized());
         dialog->showNormal();

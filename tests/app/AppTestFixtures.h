@@ -3,11 +3,14 @@
 // Small helpers shared by the dialog tests: a collation table fixture, a scratch working
 // directory, and answering the modal window or menu that the code under test is about to open.
 
+#include "CTartivoDlg.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +20,7 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 
 namespace fixtures {
 
@@ -51,6 +55,15 @@ private:
     QString m_previous;
 };
 
+// A scratch working directory holding the small table as the dialog's table file; null if
+// the table cannot be written.
+inline std::unique_ptr<ScratchWorkingDirectory> workingDirectoryWithSmallTable() {
+    auto dir = std::make_unique<ScratchWorkingDirectory>();
+    if (!writeFile(dir->filePath(QStringLiteral("UrduCollationTable.txt")), smallTable()))
+        return nullptr;
+    return dir;
+}
+
 // Runs `act` as soon as `ready` holds, polling from the event loop, which the code under test
 // keeps turning while its modal window or menu is open. Gives up after `attempts` polls, so
 // a window that never opens fails the test instead of hanging it. Polling stops with `context`.
@@ -74,6 +87,26 @@ void answerNextModal(QObject* context, std::function<void(T*)> answer, QWidget* 
     answerWhen(
         context, [current] { return current() != nullptr; },
         [current, answer] { answer(current()); });
+}
+
+// The dialog as the application opens it, tables looked up in `folder`; null, with the text
+// in a warning, if it brought up a message box on the way.
+inline std::unique_ptr<CTartivoDlg> shownDialog(const QString& folder) {
+    auto dialog = std::make_unique<CTartivoDlg>(folder, nullptr);
+    QString unexpectedBox;
+    {
+        QObject guard;
+        answerNextModal<QMessageBox>(&guard, [&unexpectedBox](QMessageBox* box) {
+            unexpectedBox = box->text();
+            box->accept();
+        });
+        dialog->show();
+    }
+    if (!unexpectedBox.isEmpty()) {
+        qWarning("unexpected message box: %s", qPrintable(unexpectedBox));
+        return nullptr;
+    }
+    return dialog;
 }
 
 // Opens the context menu of `target` and, once it shows, hands it to `choose`, which picks the

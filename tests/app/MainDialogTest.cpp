@@ -85,30 +85,12 @@ class MainDialogTest : public QObject {
 private:
     std::unique_ptr<fixtures::ScratchWorkingDirectory> m_dir;
 
-    // The dialog as the application opens it, with the fixture table in the working directory.
-    std::unique_ptr<CTartivoDlg> openDialog() {
-        auto dialog = std::make_unique<CTartivoDlg>(m_dir->path(), nullptr);
-        QString unexpectedBox;
-        {
-            QObject guard;
-            fixtures::answerNextModal<QMessageBox>(&guard, [&unexpectedBox](QMessageBox* box) {
-                unexpectedBox = box->text();
-                box->accept();
-            });
-            dialog->show();
-        }
-        if (!unexpectedBox.isEmpty()) {
-            qWarning("unexpected message box: %s", qPrintable(unexpectedBox));
-            return nullptr;
-        }
-        return dialog;
-    }
+    std::unique_ptr<CTartivoDlg> openDialog() { return fixtures::shownDialog(m_dir->path()); }
 
 private slots:
     void initTestCase() {
-        m_dir = std::make_unique<fixtures::ScratchWorkingDirectory>();
-        QVERIFY(fixtures::writeFile(m_dir->filePath(QStringLiteral("UrduCollationTable.txt")),
-                                    fixtures::smallTable()));
+        m_dir = fixtures::workingDirectoryWithSmallTable();
+        QVERIFY(m_dir);
     }
     void cleanupTestCase() { m_dir.reset(); }
 

@@ -109,9 +109,8 @@ private:
 
 private slots:
     void initTestCase() {
-        m_dir = std::make_unique<fixtures::ScratchWorkingDirectory>();
-        QVERIFY(fixtures::writeFile(m_dir->filePath(QStringLiteral("UrduCollationTable.txt")),
-                                    fixtures::smallTable()));
+        m_dir = fixtures::workingDirectoryWithSmallTable();
+        QVERIFY(m_dir);
     }
     void cleanupTestCase() { m_dir.reset(); }
 

@@ -30,9 +30,8 @@ private:
 
 private slots:
     void initTestCase() {
-        m_dir = std::make_unique<fixtures::ScratchWorkingDirectory>();
-        QVERIFY(fixtures::writeFile(m_dir->filePath(QStringLiteral("UrduCollationTable.txt")),
-                                    fixtures::smallTable()));
+        m_dir = fixtures::workingDirectoryWithSmallTable();
+        QVERIFY(m_dir);
         QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(1366, 768));
     }
     void cleanupTestCase() { m_dir.reset(); }
