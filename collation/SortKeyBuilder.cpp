@@ -495,6 +495,9 @@ const CollationElement* CollationTable::ownElementOf(char32_t c) const {
 
 template <int32_t used, typename Sink>
 void CollationTable::placeCodePoint(char32_t c, uint8_t form, Sink& sink) {
+    // What the options leave out adds nothing, whether or not a line places it.
+    if (leftOut(c))
+        return;
     if (const CollationElement* element = ownElementOf(c)) {
         std::array<int32_t, 3> weights = element->weights;
         if (form != 0 && weights[2] != 0)
@@ -503,9 +506,9 @@ void CollationTable::placeCodePoint(char32_t c, uint8_t form, Sink& sink) {
         putWeights<used>(weights, sink);
         return;
     }
-    // The block's units without a line, U+200C without an entry and whatever the options
-    // leave out add nothing, as do control and default-ignorable characters.
-    if ((c <= 0xFFFF && slotOf(c) >= 0) || c == 0x200C || leftOut(c))
+    // The block's units without a line and U+200C without an entry add nothing, as do
+    // control and default-ignorable characters.
+    if ((c <= 0xFFFF && slotOf(c) >= 0) || c == 0x200C)
         return;
     const unicode::Category category = unicode::category(c);
     if (category == unicode::Category::Cc || unicode::isDefaultIgnorable(c))

@@ -68,5 +68,13 @@ TEST(OuterLines, LeaveBlockKeysAlone) {
         EXPECT_EQ(withOuter.sortKey(word, 3), blockOnly.sortKey(word, 3));
 }
 
+// Dictionary order leaves punctuation out, whether a line places it or the engine would.
+TEST(OuterLines, LeftOutPunctuationAddsNothingWhateverItsLine) {
+    CollationTable table =
+        loadedTable(lines({"2=", "[0628][0010,0005,0005]", "[002D][0030,0005,0005]"}));
+    table.setKeyOptions({.numeric = false, .ignorePunctuation = true});
+    EXPECT_EQ(table.sortKey(u"\u0628-\u0628", 3), table.sortKey(u"\u0628\u0628", 3));
+}
+
 } // namespace
 } // namespace tartivo
