@@ -56,6 +56,8 @@ public:
 
     // Loading (table file format: see docs/collation.md).
     bool load(std::string fileName);
+    // The same from the file's bytes in memory, with the same outcome.
+    bool loadBytes(std::string_view bytes);
     static int32_t parseHex(std::string text);
     // Whether the loader keeps the lines of a code unit in a list of its own (U+200C has an
     // element of its own; the space keeps its fixed weights).
@@ -105,6 +107,8 @@ private:
     static constexpr uint8_t stepRewritten = 3;   // a letter that prepareView may rewrite
     static constexpr uint8_t stepEngine = 4;      // keyed by the engine's own rules (options)
 
+    // load and loadBytes over a reader of the file or of its bytes, which open() opens.
+    template <typename Reader, typename Open> bool loadWith(Reader& reader, Open open);
     // Refills unitSteps from the lists; load() calls it once the lists are complete.
     void prepareSteps();
     // Walks the word set up in units/wordLength/position, handing the sink each element's

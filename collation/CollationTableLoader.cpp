@@ -1,5 +1,6 @@
 #include "collation/CollationTable.h"
 
+#include "collation/PieceReader.h"
 #include "io/FileReader.h"
 #include "io/IOException.h"
 
@@ -13,6 +14,7 @@ constexpr int32_t headerMaxCount = 3;
 constexpr int32_t pieceMaxCount = 512;
 constexpr uint32_t zeroWidthNonJoiner = 0x200C;
 constexpr uint32_t space = 0x0020;
+constexpr int32_t readFailed = 17; // FileReader's code for a failed read
 
 // Units outside the block whose lines are stored: any of the Basic Multilingual Plane but
 // NUL (a code field that reads as nothing), the space and U+200C, whose weights are fixed.
@@ -21,9 +23,31 @@ bool storedOutside(uint32_t unit) {
 }
 
 
+// A table's bytes in memory, read as FileReader reads a file in byte mode: a read that
+// starts at the end throws as the file's does, so both take the same way through the loader.
+class BytesReader {
+public:
+    explicit BytesReader(std::string_view bytes) : pieces(bytes) {}
+
+    bool isEOF() const { return pieces.atEnd(); }
+    void close() {}
+    bool readUntil(std::string& out, int32_t maxCount, char delimiter) {
+        if (pieces.atEnd())
+            throw IOException("table bytes", __LINE__, readFailed, "End of file encountered.");
+        const PieceReader::Piece piece = pieces.readUntil(maxCount, delimiter);
+        if (!piece.got())
+            return false;
+        out = pieces.text(piece);
+        return true;
+    }
+
+private:
+    PieceReader pieces;
+};
+
 // The tail of a line is ignored however long it is: stopping after one piece would leave
 // the reader inside the line and cost the line after it.
-void skipRestOfLine(FileReader& reader, std::string& buffer) {
+template <typename Reader> void skipRestOfLine(Reader& reader, std::string& buffer) {
     // A full piece stopped before its delimiter; anything shorter consumed it.
     while (reader.readUntil(buffer, pieceMaxCount, '\n') &&
            buffer.size() == static_cast<std::size_t>(pieceMaxCount)) {
@@ -88,7 +112,7 @@ void CollationTable::parseWeights(std::string text, std::array<int32_t, 3>& weig
     }
 }
 
-bool CollationTable::load(std::string fileName) {
+template <typename Reader, typename Open> bool CollationTable::loadWith(Reader& reader, Open open) {
     highCode = 0x6FA;
     lowCode = 0x600;
     position = 0;
@@ -105,9 +129,8 @@ bool CollationTable::load(std::string fileName) {
         ~RefreshSteps() { table.prepareSteps(); }
     } refreshSteps{*this};
 
-    FileReader reader;
     try {
-        reader.open(fileName.c_str(), Mode::Ascii);
+        open();
     } catch (const IOException&) {
         return false;
     }
@@ -184,6 +207,16 @@ bool CollationTable::load(std::string fileName) {
     }
     reader.close();
     return true;
+}
+
+bool CollationTable::load(std::string fileName) {
+    FileReader reader;
+    return loadWith(reader, [&] { reader.open(fileName.c_str(), Mode::Ascii); });
+}
+
+bool CollationTable::loadBytes(std::string_view bytes) {
+    BytesReader reader(bytes);
+    return loadWith(reader, [] {});
 }
 
 } // namespace tartivo

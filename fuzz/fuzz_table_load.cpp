@@ -1,7 +1,7 @@
 // CollationTable::load on arbitrary bytes, then keys over every unit the table can know, so
 // whatever the loader stored (lists, flags, the U+200C entry) is read back. A second table,
-// loaded with another file first, must come out of loading the same bytes exactly like a
-// fresh one, and so must a copy. The table checker reads the same bytes: its replay of the
+// loaded with another file first, must come out of loading the same bytes from memory
+// (loadBytes) exactly like a fresh one from the file, and so must a copy. The table checker reads the same bytes: its replay of the
 // loader must agree with the loader, and every finding must name a line of the file.
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         tartivo::fuzz::checkWordKeys(table, word);
     const std::vector<std::string> keys = keysOf(table, words);
 
-    TARTIVO_FUZZ_CHECK(reused.load(path) == loaded);
+    TARTIVO_FUZZ_CHECK(reused.loadBytes(bytes) == loaded);
     TARTIVO_FUZZ_CHECK(reused.declaredListCount() == table.declaredListCount());
     TARTIVO_FUZZ_CHECK(reused.openedListCount() == table.openedListCount());
     TARTIVO_FUZZ_CHECK(keysOf(reused, words) == keys);

@@ -189,7 +189,9 @@ public:
             const std::size_t count = wordsIn(0, text.size());
             entries.resize(count);
             passesCounted();
-            const KeyedPart keyed = keyWords(table, 0, text.size(), entries.data(), count, 0);
+            std::u16string buffer;
+            const KeyedPart keyed =
+                keyWords(table, 0, text.size(), entries.data(), count, 0, buffer);
             wellFormed = keyed.wellFormed;
             entries.resize(keyed.kept);
             sortPart(entries, table);
@@ -211,11 +213,16 @@ public:
         CollationTable copy = table;
         KeyedPart first;
         KeyedPart second;
-        runBoth([&] { first = keyWords(table, 0, cut, entries.data(), firstCount, pivot); },
-                [&] {
-                    second = keyWords(copy, cut, text.size(), entries.data() + firstCount,
-                                      secondCount, pivot);
-                });
+        std::u16string firstBuffer;
+        std::u16string secondBuffer;
+        runBoth(
+            [&] {
+                first = keyWords(table, 0, cut, entries.data(), firstCount, pivot, firstBuffer);
+            },
+            [&] {
+                second = keyWords(copy, cut, text.size(), entries.data() + firstCount,
+                                  secondCount, pivot, secondBuffer);
+            });
         wellFormed = first.wellFormed && second.wellFormed;
         const auto at = [this](std::size_t index) {
             return entries.begin() + static_cast<std::ptrdiff_t>(index);
@@ -258,9 +265,12 @@ private:
     // those whose prefix is below the pivot from the front, the others from the back, the
     // back ones then moved up to the front ones. `end` is the text's end or just past an
     // LF, so no word runs past it unless the text changed since it was counted.
-    KeyedPart keyWords(CollationTable& table, std::size_t begin, std::size_t end,
-                       Entry<Offset>* out, std::size_t count, uint64_t pivot) const {
-        std::u16string buffer;
+    // Out of line and with no local to destroy (`buffer`, for a word that needs decoding,
+    // is the caller's): in WebAssembly every call made where an exception would have to
+    // run a destructor goes through JavaScript, which would cost each word two such trips.
+    [[gnu::noinline]] KeyedPart keyWords(CollationTable& table, std::size_t begin, std::size_t end,
+                       Entry<Offset>* out, std::size_t count, uint64_t pivot,
+                       std::u16string& buffer) const {
         KeyedPart keyed;
         Entry<Offset>* low = out;
         Entry<Offset>* high = out + count;

@@ -1,5 +1,5 @@
-// The table checker's replay of the loader reads every file as CollationTable::load does:
-// the same outcome, header count, lists and U+200C element, on tricky and on random files.
+// The table checker's replay of the loader reads every file as CollationTable::load does
+// (and loadBytes, from the bytes in memory): the same outcome, header count, lists and U+200C element, on tricky and on random files.
 #include "collation/TableReading.h"
 #include "TableFixture.h"
 #include "collation/CollationTable.h"
@@ -16,9 +16,7 @@ namespace {
 
 using fixture::lines;
 
-void expectSameAsLoader(const std::string& bytes) {
-    CollationTable table;
-    const bool loaded = fixture::loadBytes(table, bytes);
+void expectSameAsLoader(const std::string& bytes, const CollationTable& table, bool loaded) {
     const TableReading reading = readTableLikeLoader(bytes);
     ASSERT_EQ(reading.loaderAccepts(), loaded);
     EXPECT_EQ(reading.declaredLists, table.declaredListCount());
@@ -44,6 +42,14 @@ void expectSameAsLoader(const std::string& bytes) {
         EXPECT_EQ(table.zwnj()->weights,
                   reading.records[static_cast<std::size_t>(reading.zwnjRecord)].weights);
     }
+}
+
+// Loading from the file and from its bytes in memory (loadBytes) must both match the replay.
+void expectSameAsLoader(const std::string& bytes) {
+    CollationTable fromFile;
+    CollationTable fromMemory;
+    expectSameAsLoader(bytes, fromFile, fixture::loadBytes(fromFile, bytes));
+    expectSameAsLoader(bytes, fromMemory, fromMemory.loadBytes(bytes));
 }
 
 TEST(TableReadingTest, ReadsTrickyFilesAsTheLoader) {

@@ -12,9 +12,7 @@
 #include "sorting/sortWordList.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <exception>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <string>
@@ -37,21 +35,8 @@ struct Collator {
 
 std::string lastError;
 
-// The loader reads files only, so the table's bytes pass through the module's own
-// in-memory file system.
 bool loadTable(CollationTable& table, std::string_view bytes) {
-    const char* path = "/tartivo-table.txt";
-    {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!file.flush()) {
-            lastError = "the table could not be stored";
-            return false;
-        }
-    }
-    const bool loaded = table.load(path);
-    std::remove(path);
-    if (!loaded) {
+    if (!table.loadBytes(bytes)) {
         lastError = "not a valid collation table";
         return false;
     }
