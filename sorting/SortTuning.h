@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <span>
 #include <string_view>
 
 namespace tartivo {
@@ -29,6 +30,10 @@ WordOrder sortWordsTuned(std::u16string_view text, CollationTable& table, int32_
                          const SortTuning& tuning);
 WordOrder sortWordsTuned(std::string_view utf8Text, CollationTable& table, int32_t levels,
                          const SortTuning& tuning, bool* wellFormed = nullptr);
+WordOrder sortWordsTuned(std::span<const std::u16string_view> words, CollationTable& table,
+                         int32_t levels, const SortTuning& tuning);
+WordOrder sortWordsTuned(std::span<const std::string_view> utf8Words, CollationTable& table,
+                         int32_t levels, const SortTuning& tuning);
 
 } // namespace sort_detail
 } // namespace tartivo
