@@ -85,7 +85,10 @@ public:
     Text<Unit> word(std::size_t offset, std::size_t length) const {
         return text.substr(offset, length);
     }
-    const Unit* address(std::size_t offset) const { return text.data() + offset; }
+    // Asks for the word at `offset` ahead of its use: first for where it lies (nothing to
+    // ask for here), later for its units.
+    void prefetchPlace(std::size_t /*offset*/) const {}
+    void prefetchUnits(std::size_t offset) const { __builtin_prefetch(text.data() + offset); }
 
 private:
     Text<Unit> text;
@@ -115,7 +118,8 @@ public:
         return utf16Units(words[index], buffer);
     }
     Text<Unit> word(std::size_t index, std::size_t /*length*/) const { return words[index]; }
-    const Unit* address(std::size_t index) const { return words[index].data(); }
+    void prefetchPlace(std::size_t index) const { __builtin_prefetch(&words[index]); }
+    void prefetchUnits(std::size_t index) const { __builtin_prefetch(words[index].data()); }
 
 private:
     std::span<const Text<Unit>> words;
@@ -133,13 +137,16 @@ public:
 
     // Settles every run of entries sorted by prefix. One pass in sorted order, asking for
     // words well ahead: the copies of a word lie all over the text, and each look at one
-    // would otherwise wait for memory.
+    // would otherwise wait for memory. A list's word is asked for twice: first where it
+    // lies, then, once that has come, its units.
     void settleRuns(std::span<Entry<Offset>> entries) {
         constexpr std::size_t lookAhead = 16;
         std::size_t runStart = 0;
         for (std::size_t i = 1; i <= entries.size(); ++i) {
+            if (i + 2 * lookAhead < entries.size())
+                source.prefetchPlace(entries[i + 2 * lookAhead].offset);
             if (i + lookAhead < entries.size())
-                __builtin_prefetch(source.address(entries[i + lookAhead].offset));
+                source.prefetchUnits(entries[i + lookAhead].offset);
             if (i < entries.size() && entries[i].prefix == entries[runStart].prefix)
                 continue;
             if (i - runStart > 1) {
@@ -160,7 +167,11 @@ private:
     bool allCopiesOfOne(std::span<const Entry<Offset>> run) const {
         const Text<Unit> first = wordAt(run.front());
         for (const Entry<Offset>& entry : run.subspan(1)) {
-            if (wordAt(entry) != first)
+            // A list may hold one word many times over.
+            const Text<Unit> word = wordAt(entry);
+            if (word.size() != first.size() ||
+                (word.data() != first.data() &&
+                 std::memcmp(word.data(), first.data(), word.size() * sizeof(Unit)) != 0))
                 return false;
         }
         return true;
