@@ -22,6 +22,9 @@ struct SortTuning {
     std::size_t narrowLimit = std::numeric_limits<uint32_t>::max();
     // Below this many units of text a second thread costs more than it saves.
     std::size_t parallelThreshold = std::size_t{1} << 18;
+    // Lists of at least this many words are sorted as their distinct words when that many
+    // first words are at most half distinct (groupRepeatedWords).
+    std::size_t repeatSample = std::size_t{1} << 16;
     // Called once the words are counted and before they are keyed.
     std::function<void()> betweenPasses;
 };

@@ -5,6 +5,7 @@
 #include "sorting/LineEnds.h"
 #include "sorting/SortRecord.h"
 #include "sorting/SortTuning.h"
+#include "sorting/groupRepeatedWords.h"
 #include "sorting/prefixRadixSort.h"
 #include "sorting/runBoth.h"
 
@@ -417,6 +418,13 @@ WordOrder sortWith(const Source& source, CollationTable& table, int32_t levels,
     return order;
 }
 
+// Whether 32-bit positions and lengths hold the source's: they are at most the units its
+// words take.
+template <typename Source> bool narrowFits(const Source& source, const SortTuning& tuning) {
+    return source.size() <=
+           std::min<std::size_t>(tuning.narrowLimit, std::numeric_limits<uint32_t>::max());
+}
+
 template <typename Source>
 WordOrder sortSource(const Source& source, CollationTable& table, int32_t levels,
                      const SortTuning& tuning, bool* wellFormed = nullptr) {
@@ -424,12 +432,47 @@ WordOrder sortSource(const Source& source, CollationTable& table, int32_t levels
         *wellFormed = true;
     if (source.positions() == 0)
         return {};
-    // Positions and lengths are at most the units the words take.
-    const std::size_t narrowLimit =
-        std::min<std::size_t>(tuning.narrowLimit, std::numeric_limits<uint32_t>::max());
-    if (source.size() <= narrowLimit)
+    if (narrowFits(source, tuning))
         return sortWith<Source, uint32_t>(source, table, levels, tuning, wellFormed);
     return sortWith<Source, uint64_t>(source, table, levels, tuning, wellFormed);
+}
+
+// The words of a list, given the order of its distinct words (the first word of each group,
+// listed by group): each group's words side by side, in the list's order.
+template <typename Unit, typename Offset>
+WordOrder spreadGroups(std::span<const Text<Unit>> words, const RepeatGroups& groups,
+                       const WordOrder& distinctOrder) {
+    std::vector<std::size_t> next(groups.first.size());
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < distinctOrder.size(); ++k) {
+        const std::size_t group = distinctOrder[k].offset;
+        next[group] = start;
+        start += groups.count[group];
+    }
+    Entries<Offset> entries(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i)
+        entries[next[groups.groupOf[i]]++] =
+            Entry<Offset>{0, static_cast<Offset>(i), static_cast<Offset>(words[i].size())};
+    return WordOrder(std::move(entries));
+}
+
+template <typename Unit>
+WordOrder sortList(std::span<const Text<Unit>> words, CollationTable& table, int32_t levels,
+                   const SortTuning& tuning) {
+    const WordList<Unit> source(words);
+    if (words.size() < tuning.repeatSample)
+        return sortSource(source, table, levels, tuning);
+    const std::optional<RepeatGroups> groups = groupRepeatedWords(words, tuning.repeatSample);
+    if (!groups)
+        return sortSource(source, table, levels, tuning);
+    std::vector<Text<Unit>> distinct(groups->first.size());
+    for (std::size_t group = 0; group < distinct.size(); ++group)
+        distinct[group] = words[groups->first[group]];
+    const WordOrder distinctOrder =
+        sortSource(WordList<Unit>(distinct), table, levels, tuning);
+    if (narrowFits(source, tuning))
+        return spreadGroups<Unit, uint32_t>(words, *groups, distinctOrder);
+    return spreadGroups<Unit, uint64_t>(words, *groups, distinctOrder);
 }
 
 const SortTuning defaultTuning;
@@ -450,12 +493,12 @@ WordOrder sortWordsTuned(std::string_view utf8Text, CollationTable& table, int32
 
 WordOrder sortWordsTuned(std::span<const std::u16string_view> words, CollationTable& table,
                          int32_t levels, const SortTuning& tuning) {
-    return sortSource(WordList<char16_t>(words), table, levels, tuning);
+    return sortList(words, table, levels, tuning);
 }
 
 WordOrder sortWordsTuned(std::span<const std::string_view> utf8Words, CollationTable& table,
                          int32_t levels, const SortTuning& tuning) {
-    return sortSource(WordList<char>(utf8Words), table, levels, tuning);
+    return sortList(utf8Words, table, levels, tuning);
 }
 
 } // namespace sort_detail
