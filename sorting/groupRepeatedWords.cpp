@@ -1,5 +1,7 @@
 #include "sorting/groupRepeatedWords.h"
 
+#include "sorting/runBoth.h"
+
 #include <cstring>
 #include <limits>
 #include <string>
@@ -92,45 +94,101 @@ private:
     std::vector<std::size_t> starts = {0};
 };
 
-template <typename Unit>
-std::optional<RepeatGroups> groupWords(std::span<const std::basic_string_view<Unit>> words,
-                                       std::size_t sampleSize) {
-    const std::size_t count = words.size();
-    if (count > std::numeric_limits<uint32_t>::max())
-        return std::nullopt;
+// The groups of words[begin, end), numbered from zero, and the distinct words behind them.
+template <typename Unit> struct PartGroups {
     RepeatGroups groups;
-    groups.groupOf.resize(count);
     DistinctWords<Unit> distinct;
-    for (std::size_t i = 0; i < count; ++i) {
+    bool gaveUp = false;
+};
+
+// Groups words[begin, end) into groupOf[begin, end); first holds indexes into the whole
+// list. Gives up when the part is more than half distinct, or its first sampleSize words are.
+template <typename Unit>
+void groupPart(std::span<const std::basic_string_view<Unit>> words, std::size_t begin,
+               std::size_t end, std::size_t sampleSize, std::vector<uint32_t>& groupOf,
+               PartGroups<Unit>& part) {
+    const std::size_t size = end - begin;
+    RepeatGroups& groups = part.groups;
+    for (std::size_t i = begin; i < end; ++i) {
         const std::basic_string_view<Unit> word = words[i];
         const uint64_t hash = hashBytes(word.data(), word.size() * sizeof(Unit));
-        uint32_t group = distinct.find(word, hash);
+        uint32_t group = part.distinct.find(word, hash);
         if (group == DistinctWords<Unit>::none) {
-            group = static_cast<uint32_t>(distinct.size());
-            if (2 * (std::size_t{group} + 1) > count)
-                return std::nullopt;
-            distinct.add(word, hash);
+            group = static_cast<uint32_t>(part.distinct.size());
+            if (2 * (std::size_t{group} + 1) > size) {
+                part.gaveUp = true;
+                return;
+            }
+            part.distinct.add(word, hash);
             groups.first.push_back(static_cast<uint32_t>(i));
             groups.count.push_back(0);
         }
-        groups.groupOf[i] = group;
+        groupOf[i] = group;
         ++groups.count[group];
-        if (i + 1 == sampleSize && 2 * distinct.size() > sampleSize)
-            return std::nullopt;
+        if (i + 1 - begin == sampleSize && 2 * part.distinct.size() > sampleSize) {
+            part.gaveUp = true;
+            return;
+        }
     }
-    return groups;
+}
+
+template <typename Unit>
+std::optional<RepeatGroups> groupWords(std::span<const std::basic_string_view<Unit>> words,
+                                       std::size_t sampleSize, bool twoThreads) {
+    const std::size_t count = words.size();
+    if (count > std::numeric_limits<uint32_t>::max())
+        return std::nullopt;
+    std::vector<uint32_t> groupOf(count);
+    PartGroups<Unit> first;
+    if (!twoThreads) {
+        groupPart(words, 0, count, sampleSize, groupOf, first);
+        if (first.gaveUp)
+            return std::nullopt;
+        first.groups.groupOf = std::move(groupOf);
+        return std::move(first.groups);
+    }
+    // Each half on a thread of its own; the second half's groups then join the first's,
+    // those of words the first half does not hold numbered after its own, in the order
+    // they come, so that groups stay numbered in the order of their first words.
+    const std::size_t middle = count / 2;
+    PartGroups<Unit> second;
+    runBoth([&] { groupPart(words, 0, middle, sampleSize, groupOf, first); },
+            [&] { groupPart(words, middle, count, count, groupOf, second); });
+    if (first.gaveUp || second.gaveUp)
+        return std::nullopt;
+    RepeatGroups& groups = first.groups;
+    std::vector<uint32_t> joined(second.groups.first.size());
+    for (std::size_t g = 0; g < joined.size(); ++g) {
+        const std::basic_string_view<Unit> word = words[second.groups.first[g]];
+        const uint64_t hash = hashBytes(word.data(), word.size() * sizeof(Unit));
+        uint32_t group = first.distinct.find(word, hash);
+        if (group == DistinctWords<Unit>::none) {
+            group = static_cast<uint32_t>(first.distinct.size());
+            first.distinct.add(word, hash);
+            groups.first.push_back(second.groups.first[g]);
+            groups.count.push_back(0);
+        }
+        joined[g] = group;
+        groups.count[group] += second.groups.count[g];
+    }
+    if (2 * groups.first.size() > count)
+        return std::nullopt;
+    for (std::size_t i = middle; i < count; ++i)
+        groupOf[i] = joined[groupOf[i]];
+    groups.groupOf = std::move(groupOf);
+    return std::move(groups);
 }
 
 } // namespace
 
 std::optional<RepeatGroups> groupRepeatedWords(std::span<const std::u16string_view> words,
-                                               std::size_t sampleSize) {
-    return groupWords(words, sampleSize);
+                                               std::size_t sampleSize, bool twoThreads) {
+    return groupWords(words, sampleSize, twoThreads);
 }
 
 std::optional<RepeatGroups> groupRepeatedWords(std::span<const std::string_view> words,
-                                               std::size_t sampleSize) {
-    return groupWords(words, sampleSize);
+                                               std::size_t sampleSize, bool twoThreads) {
+    return groupWords(words, sampleSize, twoThreads);
 }
 
 } // namespace tartivo

@@ -19,12 +19,13 @@ struct RepeatGroups {
 
 // Real word lists repeat their words many times over, and a list is sorted faster as its
 // distinct words, each keyed once, than word by word. Groups the words of a list of at most
-// 2^32 words, unless too few of them are repeats to pay for it: when the first
-// `sampleSize` words, or later the whole list, hold more than half as many distinct words
-// as words, gives up and returns nothing.
+// 2^32 words, unless too few of them are repeats to pay for it: when its first `sampleSize`
+// words, or the list, hold more than half as many distinct words as words, gives up and
+// returns nothing. With `twoThreads`, each half of the list is grouped on a thread of its
+// own, and either half being more than half distinct gives up too.
 std::optional<RepeatGroups> groupRepeatedWords(std::span<const std::u16string_view> words,
-                                               std::size_t sampleSize);
+                                               std::size_t sampleSize, bool twoThreads = false);
 std::optional<RepeatGroups> groupRepeatedWords(std::span<const std::string_view> words,
-                                               std::size_t sampleSize);
+                                               std::size_t sampleSize, bool twoThreads = false);
 
 } // namespace tartivo

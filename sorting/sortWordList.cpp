@@ -462,7 +462,8 @@ WordOrder sortList(std::span<const Text<Unit>> words, CollationTable& table, int
     const WordList<Unit> source(words);
     if (words.size() < tuning.repeatSample)
         return sortSource(source, table, levels, tuning);
-    const std::optional<RepeatGroups> groups = groupRepeatedWords(words, tuning.repeatSample);
+    const std::optional<RepeatGroups> groups = groupRepeatedWords(
+        words, tuning.repeatSample, source.size() >= tuning.parallelThreshold);
     if (!groups)
         return sortSource(source, table, levels, tuning);
     std::vector<Text<Unit>> distinct(groups->first.size());

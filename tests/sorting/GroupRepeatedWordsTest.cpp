@@ -61,36 +61,39 @@ TEST(GroupRepeatedWordsTest, GroupsEqualWordsInTheOrderTheyComeOrGivesUp) {
         Words words;
         std::size_t sampleSize;
         bool grouped;
+        bool groupedOnTwoThreads; // each half judged on its own
     } cases[] = {
-        {"one word many times", Words(50, u"\u0628\u062A"), 16, true},
-        {"few words, empty among them", drawnList(30, 3000, 3, 2), 64, true},
-        {"many groups: the table grows", drawnList(20000, 60000, 12, 3), 60000, true},
-        {"distinct words in the sample", drawnList(5000, 2000, 12, 4), 64, false},
-        {"distinct words after the sample", repeatsThenNew, 32, false},
-        {"exactly half distinct", {u"a", u"b", u"a", u"b"}, 4, true},
+        {"one word many times", Words(50, u"\u0628\u062A"), 16, true, true},
+        {"few words, empty among them", drawnList(30, 3000, 3, 2), 64, true, true},
+        {"many groups: the table grows", drawnList(20000, 80000, 12, 3), 80000, true, true},
+        {"distinct words in the sample", drawnList(5000, 2000, 12, 4), 64, false, false},
+        {"distinct words after the sample", repeatsThenNew, 32, false, false},
+        {"exactly half distinct, each half all distinct", {u"a", u"b", u"a", u"b"}, 4, true, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::vector<std::u16string_view> views = viewsOf(c.words);
-        const auto groups = groupRepeatedWords(views, c.sampleSize);
-        ASSERT_EQ(groups.has_value(), c.grouped);
-        if (!groups)
-            continue;
-        ASSERT_EQ(groups->groupOf.size(), c.words.size());
-        ASSERT_EQ(groups->first.size(), groups->count.size());
-        std::vector<uint32_t> counted(groups->first.size(), 0);
-        for (std::size_t i = 0; i < c.words.size(); ++i) {
-            const uint32_t group = groups->groupOf[i];
-            ASSERT_LT(group, groups->first.size());
-            ASSERT_EQ(c.words[groups->first[group]], c.words[i]) << i;
-            ASSERT_LE(groups->first[group], i);
-            ++counted[group];
-        }
-        EXPECT_EQ(counted, groups->count);
-        // Distinct groups hold distinct words, numbered as their first words come.
-        for (std::size_t group = 1; group < groups->first.size(); ++group) {
-            ASSERT_LT(groups->first[group - 1], groups->first[group]);
-            ASSERT_EQ(groups->groupOf[groups->first[group]], group);
+        for (const bool twoThreads : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (twoThreads ? ", two threads" : ", one thread"));
+            const std::vector<std::u16string_view> views = viewsOf(c.words);
+            const auto groups = groupRepeatedWords(views, c.sampleSize, twoThreads);
+            ASSERT_EQ(groups.has_value(), twoThreads ? c.groupedOnTwoThreads : c.grouped);
+            if (!groups)
+                continue;
+            ASSERT_EQ(groups->groupOf.size(), c.words.size());
+            ASSERT_EQ(groups->first.size(), groups->count.size());
+            std::vector<uint32_t> counted(groups->first.size(), 0);
+            for (std::size_t i = 0; i < c.words.size(); ++i) {
+                const uint32_t group = groups->groupOf[i];
+                ASSERT_LT(group, groups->first.size());
+                ASSERT_EQ(c.words[groups->first[group]], c.words[i]) << i;
+                ASSERT_LE(groups->first[group], i);
+                ++counted[group];
+            }
+            EXPECT_EQ(counted, groups->count);
+            // Distinct groups hold distinct words, numbered as their first words come.
+            for (std::size_t group = 1; group < groups->first.size(); ++group) {
+                ASSERT_LT(groups->first[group - 1], groups->first[group]);
+                ASSERT_EQ(groups->groupOf[groups->first[group]], group);
+            }
         }
     }
 
@@ -120,10 +123,14 @@ TEST(GroupRepeatedWordsTest, ListsSortAsTheirLinesWhetherGroupedOrNot) {
         const Words expected = sortWordList(text, table, 3);
         const std::vector<std::u16string_view> views = viewsOf(c.words);
         for (const std::size_t sample : {std::size_t{16}, sort_detail::SortTuning{}.repeatSample}) {
-            for (const std::size_t narrowLimit : {std::size_t{0}, sort_detail::SortTuning{}.narrowLimit}) {
+            for (const bool small : {true, false}) {
+                // Limits set low: 64-bit positions and two threads.
                 sort_detail::SortTuning tuning;
                 tuning.repeatSample = sample;
-                tuning.narrowLimit = narrowLimit;
+                if (small) {
+                    tuning.narrowLimit = 0;
+                    tuning.parallelThreshold = 0;
+                }
                 const WordOrder order = sort_detail::sortWordsTuned(views, table, 3, tuning);
                 ASSERT_EQ(order.size(), expected.size());
                 for (std::size_t i = 0; i < order.size(); ++i) {
