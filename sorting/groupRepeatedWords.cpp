@@ -109,7 +109,11 @@ void groupPart(std::span<const std::basic_string_view<Unit>> words, std::size_t 
                PartGroups<Unit>& part) {
     const std::size_t size = end - begin;
     RepeatGroups& groups = part.groups;
+    // The words of a list may lie anywhere in memory: each is asked for a few words ahead.
+    constexpr std::size_t lookAhead = 8;
     for (std::size_t i = begin; i < end; ++i) {
+        if (i + lookAhead < end)
+            __builtin_prefetch(words[i + lookAhead].data());
         const std::basic_string_view<Unit> word = words[i];
         const uint64_t hash = hashBytes(word.data(), word.size() * sizeof(Unit));
         uint32_t group = part.distinct.find(word, hash);
