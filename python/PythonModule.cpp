@@ -55,18 +55,24 @@ class OwnList {
 public:
     explicit OwnList(const py::iterable& words) {
         if (PyList_CheckExact(words.ptr()) || PyTuple_CheckExact(words.ptr())) {
-            count = static_cast<std::size_t>(PySequence_Fast_GET_SIZE(words.ptr()));
-            list = py::reinterpret_steal<py::list>(PyList_New(static_cast<Py_ssize_t>(count)));
+            const Py_ssize_t size = PySequence_Fast_GET_SIZE(words.ptr());
+            list = py::reinterpret_steal<py::list>(PyList_New(size));
             if (!list)
                 throw py::error_already_set();
-            from = PySequence_Fast_ITEMS(words.ptr());
-        } else {
-            list = py::reinterpret_steal<py::list>(PySequence_List(words.ptr()));
-            if (!list)
-                throw py::error_already_set();
-            count = static_cast<std::size_t>(PyList_GET_SIZE(list.ptr()));
-            from = PySequence_Fast_ITEMS(list.ptr());
+            // Making a list may run the garbage collector, whose finalizers may change the
+            // caller's list: its items are read only if it kept its size.
+            if (PySequence_Fast_GET_SIZE(words.ptr()) == size) {
+                count = static_cast<std::size_t>(size);
+                from = PySequence_Fast_ITEMS(words.ptr());
+                items = PySequence_Fast_ITEMS(list.ptr());
+                return;
+            }
         }
+        list = py::reinterpret_steal<py::list>(PySequence_List(words.ptr()));
+        if (!list)
+            throw py::error_already_set();
+        count = static_cast<std::size_t>(PyList_GET_SIZE(list.ptr()));
+        from = PySequence_Fast_ITEMS(list.ptr());
         items = PySequence_Fast_ITEMS(list.ptr());
     }
 
@@ -173,7 +179,7 @@ collator's levels still compare by length and then code points, as sort puts the
         .def("sort", &tp::sortOf, py::arg("words"), py::kw_only(), py::arg("reverse") = false,
              R"doc(
 A new list of the words (any iterable of str) in Urdu order, reversed with reverse=True.
-The list holds the input's own str objects. Every word is keyed once and the sort runs
+The list holds the input's own str objects. Every distinct word is keyed once and the sort runs
 without the GIL, on two threads for large lists: the fast way to sort many words.
 )doc")
         .def_property_readonly("levels", &Collator::levels, "The comparison levels, 1 to 3.")
