@@ -41,7 +41,7 @@ public:
     // The group of the word, or none when it is new; a new word's slot is kept for add().
     uint32_t find(std::basic_string_view<Unit> word, uint64_t hash) {
         const auto tag = static_cast<uint32_t>(hash >> 32);
-        for (freeSlot = hash & mask;; freeSlot = (freeSlot + 1) & mask) {
+        for (freeSlot = static_cast<std::size_t>(hash & mask);; freeSlot = (freeSlot + 1) & mask) {
             const Slot slot = slots[freeSlot];
             if (slot.group == 0)
                 return none;
@@ -79,7 +79,7 @@ private:
         slots.assign(slots.size() * 2, Slot{0, 0});
         mask = slots.size() - 1;
         for (uint32_t group = 0; group < hashes.size(); ++group) {
-            std::size_t at = hashes[group] & mask;
+            std::size_t at = static_cast<std::size_t>(hashes[group] & mask);
             while (slots[at].group != 0)
                 at = (at + 1) & mask;
             slots[at] = Slot{group + 1, static_cast<uint32_t>(hashes[group] >> 32)};

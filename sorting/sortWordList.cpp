@@ -145,9 +145,9 @@ public:
         std::size_t runStart = 0;
         for (std::size_t i = 1; i <= entries.size(); ++i) {
             if (i + 2 * lookAhead < entries.size())
-                source.prefetchPlace(entries[i + 2 * lookAhead].offset);
+                source.prefetchPlace(static_cast<std::size_t>(entries[i + 2 * lookAhead].offset));
             if (i + lookAhead < entries.size())
-                source.prefetchUnits(entries[i + lookAhead].offset);
+                source.prefetchUnits(static_cast<std::size_t>(entries[i + lookAhead].offset));
             if (i < entries.size() && entries[i].prefix == entries[runStart].prefix)
                 continue;
             if (i - runStart > 1) {
@@ -307,8 +307,8 @@ public:
         KeyedPart second;
         runBoth([&] { first = keyWords(table, 0, cut, entries.data(), firstCount, pivot); },
                 [&] {
-                    second = keyWords(copy, cut, end, entries.data() + firstCount, secondCount,
-                                      pivot);
+                    second =
+                        keyWords(copy, cut, end, entries.data() + firstCount, secondCount, pivot);
                 });
         wellFormed = first.wellFormed && second.wellFormed;
         const auto at = [this](std::size_t index) {
@@ -462,15 +462,14 @@ WordOrder sortList(std::span<const Text<Unit>> words, CollationTable& table, int
     const WordList<Unit> source(words);
     if (words.size() < tuning.repeatSample)
         return sortSource(source, table, levels, tuning);
-    const std::optional<RepeatGroups> groups = groupRepeatedWords(
-        words, tuning.repeatSample, source.size() >= tuning.parallelThreshold);
+    const std::optional<RepeatGroups> groups =
+        groupRepeatedWords(words, tuning.repeatSample, source.size() >= tuning.parallelThreshold);
     if (!groups)
         return sortSource(source, table, levels, tuning);
     std::vector<Text<Unit>> distinct(groups->first.size());
     for (std::size_t group = 0; group < distinct.size(); ++group)
         distinct[group] = words[groups->first[group]];
-    const WordOrder distinctOrder =
-        sortSource(WordList<Unit>(distinct), table, levels, tuning);
+    const WordOrder distinctOrder = sortSource(WordList<Unit>(distinct), table, levels, tuning);
     if (narrowFits(source, tuning))
         return spreadGroups<Unit, uint32_t>(words, *groups, distinctOrder);
     return spreadGroups<Unit, uint64_t>(words, *groups, distinctOrder);
