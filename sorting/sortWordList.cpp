@@ -442,17 +442,23 @@ WordOrder sortSource(const Source& source, CollationTable& table, int32_t levels
 template <typename Unit, typename Offset>
 WordOrder spreadGroups(std::span<const Text<Unit>> words, const RepeatGroups& groups,
                        const WordOrder& distinctOrder) {
-    std::vector<std::size_t> next(groups.first.size());
+    // Where each group's next word goes, and the length all its words share.
+    struct Place {
+        std::size_t next;
+        Offset length;
+    };
+    std::vector<Place> places(groups.first.size());
     std::size_t start = 0;
     for (std::size_t k = 0; k < distinctOrder.size(); ++k) {
         const std::size_t group = distinctOrder[k].offset;
-        next[group] = start;
+        places[group] = Place{start, static_cast<Offset>(distinctOrder[k].length)};
         start += groups.count[group];
     }
     Entries<Offset> entries(words.size());
-    for (std::size_t i = 0; i < words.size(); ++i)
-        entries[next[groups.groupOf[i]]++] =
-            Entry<Offset>{0, static_cast<Offset>(i), static_cast<Offset>(words[i].size())};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        Place& place = places[groups.groupOf[i]];
+        entries[place.next++] = Entry<Offset>{0, static_cast<Offset>(i), place.length};
+    }
     return WordOrder(std::move(entries));
 }
 
