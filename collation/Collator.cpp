@@ -4,7 +4,6 @@
 #include "collation/TableLocation.h"
 #include "collation/TableValidity.h"
 #include "io/Utf8Decoding.h"
-#include "sorting/HugePageAllocator.h"
 #include "sorting/SortRecord.h"
 #include "sorting/sortWordList.h"
 
@@ -15,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <limits>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -143,69 +141,13 @@ std::shared_ptr<const Collator::State> loadState(const std::string& path, std::s
     return state;
 }
 
-// Large, short-lived arrays go in huge pages: first touches of fresh small pages would
-// otherwise cost more than the sort itself.
-template <typename T> struct HugeArray {
-    explicit HugeArray(std::size_t count) : count(count), data(HugePageAllocator<T>().allocate(count)) {}
-    ~HugeArray() { HugePageAllocator<T>().deallocate(data, count); }
-    HugeArray(const HugeArray&) = delete;
-    HugeArray& operator=(const HugeArray&) = delete;
-    std::size_t count;
-    T* data;
-};
-
-// Each word followed by LF, so that every word, empty ones too, is one line of the text;
-// wordAt[start] is set to the word that starts there (no other entry is written).
-template <typename Unit>
-std::basic_string_view<Unit> joinLines(std::span<const std::basic_string_view<Unit>> words,
-                                       HugeArray<Unit>& text, HugeArray<uint32_t>& wordAt) {
-    Unit* out = text.data;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        wordAt.data[out - text.data] = static_cast<uint32_t>(i);
-        out = std::copy(words[i].begin(), words[i].end(), out);
-        *out++ = Unit('\n');
-    }
-    return {text.data, static_cast<std::size_t>(out - text.data)};
-}
-
-// Words that hold an LF cannot be lines of one text: each is keyed whole and sorted here.
-template <typename Unit>
-std::vector<std::size_t> orderByWholeKeys(std::span<const std::basic_string_view<Unit>> words,
-                                          CollationTable& table, int32_t levels) {
-    std::vector<std::u16string> units(words.size());
-    std::vector<std::string> keys(words.size());
-    std::u16string buffer;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        units[i] = std::u16string(utf16Units(words[i], buffer));
-        table.appendSortKey(units[i], levels, keys[i]);
-    }
-    std::vector<std::size_t> positions(words.size());
-    for (std::size_t i = 0; i < positions.size(); ++i)
-        positions[i] = i;
-    std::sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
-        return compareSortOrder(keys[a], units[a], keys[b], units[b]) < 0;
-    });
-    return positions;
-}
-
 template <typename Unit>
 std::vector<std::size_t> orderWords(std::span<const std::basic_string_view<Unit>> words,
                                     CollationTable& table, int32_t levels) {
-    if (words.size() > std::numeric_limits<uint32_t>::max())
-        return orderByWholeKeys(words, table, levels);
-    std::size_t size = 0;
-    for (const auto word : words)
-        size += word.size() + 1;
-    HugeArray<Unit> text(size);
-    HugeArray<uint32_t> wordAt(size);
-    const std::basic_string_view<Unit> lines = joinLines(words, text, wordAt);
-    // A word holding an LF would be cut in two; such lists are sorted word by word.
-    if (static_cast<std::size_t>(std::count(lines.begin(), lines.end(), Unit('\n'))) != words.size())
-        return orderByWholeKeys(words, table, levels);
-    const WordOrder sorted = sortWords(lines, table, levels);
+    const WordOrder sorted = sortWords(words, table, levels);
     std::vector<std::size_t> positions(sorted.size());
     for (std::size_t i = 0; i < sorted.size(); ++i)
-        positions[i] = wordAt.data[sorted[i].offset];
+        positions[i] = sorted[i].offset;
     return positions;
 }
 

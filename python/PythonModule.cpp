@@ -2,6 +2,7 @@
 // tartivo::Collator. tartivo/__init__.py adds the module functions.
 #include "PythonText.h"
 
+#include "sorting/HugePageAllocator.h"
 #include "tartivo/Collator.h"
 
 #include <pybind11/pybind11.h>
@@ -47,26 +48,69 @@ int compareOf(const Collator& collator, const py::handle& a, const py::handle& b
     return collator.compare(unitsOf(a, first, "a"), unitsOf(b, second, "b"));
 }
 
+// A list of our own holding the words, which the sort reorders in place: the caller's list
+// could change while the GIL is released. A list or tuple is copied in the same pass that
+// reads the words; any other iterable is gathered into a list first.
+class OwnList {
+public:
+    explicit OwnList(const py::iterable& words) {
+        if (PyList_CheckExact(words.ptr()) || PyTuple_CheckExact(words.ptr())) {
+            const Py_ssize_t size = PySequence_Fast_GET_SIZE(words.ptr());
+            list = py::reinterpret_steal<py::list>(PyList_New(size));
+            if (!list)
+                throw py::error_already_set();
+            // Making a list may run the garbage collector, whose finalizers may change the
+            // caller's list: its items are read only if it kept its size.
+            if (PySequence_Fast_GET_SIZE(words.ptr()) == size) {
+                count = static_cast<std::size_t>(size);
+                from = PySequence_Fast_ITEMS(words.ptr());
+                items = PySequence_Fast_ITEMS(list.ptr());
+                return;
+            }
+        }
+        list = py::reinterpret_steal<py::list>(PySequence_List(words.ptr()));
+        if (!list)
+            throw py::error_already_set();
+        count = static_cast<std::size_t>(PyList_GET_SIZE(list.ptr()));
+        from = PySequence_Fast_ITEMS(list.ptr());
+        items = PySequence_Fast_ITEMS(list.ptr());
+    }
+
+    std::size_t size() const { return count; }
+    // Item i, taken into the list (once, in order) if it is not there yet.
+    PyObject* take(std::size_t i) {
+        PyObject* item = from[i];
+        if (from != items) {
+            Py_INCREF(item);
+            items[i] = item;
+        }
+        return item;
+    }
+    PyObject** data() { return items; }
+    py::list release() { return std::move(list); }
+
+private:
+    py::list list;
+    std::size_t count = 0;
+    PyObject* const* from = nullptr;
+    PyObject** items = nullptr;
+};
+
 // One pass over the items takes each str's UTF-16 units: those of a str held as 16-bit
 // text in place, the others converted into one shared buffer. The sort itself runs without
-// the GIL; the result holds the input's own str objects.
+// the GIL and only moves the pointers of the list it returns: no str is touched again.
 py::list sortOf(const Collator& collator, const py::iterable& words, bool reverse) {
-    // A list of our own: the caller's could change while the GIL is released.
-    const auto items = py::reinterpret_steal<py::list>(PySequence_List(words.ptr()));
-    if (!items)
-        throw py::error_already_set();
+    OwnList items(words);
     const std::size_t count = items.size();
     // Views of converted words are set once the buffer holding them stops growing.
-    std::vector<std::u16string_view> views(count);
+    std::vector<std::u16string_view, HugePageAllocator<std::u16string_view>> views(count);
     std::vector<std::pair<std::size_t, std::size_t>> convertedAt; // (word, offset)
     std::u16string converted;
     std::u16string scratch;
     for (std::size_t i = 0; i < count; ++i) {
         std::u16string_view units;
-        if (!utf16Of(PyList_GET_ITEM(items.ptr(), static_cast<Py_ssize_t>(i)), scratch, units,
-                     "every word")) {
+        if (!utf16Of(items.take(i), scratch, units, "every word"))
             throw py::error_already_set();
-        }
         if (units.data() == scratch.data()) {
             convertedAt.emplace_back(i, converted.size());
             views[i] = std::u16string_view(nullptr, units.size());
@@ -77,19 +121,15 @@ py::list sortOf(const Collator& collator, const py::iterable& words, bool revers
     }
     for (const auto& [word, offset] : convertedAt)
         views[word] = std::u16string_view(converted).substr(offset, views[word].size());
-    std::vector<std::size_t> order;
     {
         const py::gil_scoped_release released;
-        order = collator.order(views);
+        const std::vector<std::size_t> order = collator.order(views);
+        PyObject** const sorted = items.data();
+        const std::vector<PyObject*> unsorted(sorted, sorted + count);
+        for (std::size_t i = 0; i < count; ++i)
+            sorted[i] = unsorted[order[reverse ? count - 1 - i : i]];
     }
-    py::list sorted(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t from = order[reverse ? count - 1 - i : i];
-        PyObject* word = PyList_GET_ITEM(items.ptr(), static_cast<Py_ssize_t>(from));
-        Py_INCREF(word);
-        PyList_SET_ITEM(sorted.ptr(), static_cast<Py_ssize_t>(i), word);
-    }
-    return sorted;
+    return items.release();
 }
 
 } // namespace
@@ -139,7 +179,7 @@ collator's levels still compare by length and then code points, as sort puts the
         .def("sort", &tp::sortOf, py::arg("words"), py::kw_only(), py::arg("reverse") = false,
              R"doc(
 A new list of the words (any iterable of str) in Urdu order, reversed with reverse=True.
-The list holds the input's own str objects. Every word is keyed once and the sort runs
+The list holds the input's own str objects. Every distinct word is keyed once and the sort runs
 without the GIL, on two threads for large lists: the fast way to sort many words.
 )doc")
         .def_property_readonly("levels", &Collator::levels, "The comparison levels, 1 to 3.")

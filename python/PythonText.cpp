@@ -23,8 +23,8 @@ bool refuseSurrogate(PyObject* object, std::size_t index, const char* what) {
 
 } // namespace
 
-bool utf16Of(PyObject* object, std::u16string& buffer, std::u16string_view& units,
-             const char* what) {
+bool utf16OfOther(PyObject* object, std::u16string& buffer, std::u16string_view& units,
+                  const char* what) {
     if (!PyUnicode_Check(object)) {
         PyErr_Format(PyExc_TypeError, "%s must be str, not %.200s", what,
                      Py_TYPE(object)->tp_name);

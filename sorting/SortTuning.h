@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <span>
 #include <string_view>
 
 namespace tartivo {
@@ -21,6 +22,9 @@ struct SortTuning {
     std::size_t narrowLimit = std::numeric_limits<uint32_t>::max();
     // Below this many units of text a second thread costs more than it saves.
     std::size_t parallelThreshold = std::size_t{1} << 18;
+    // Lists of at least this many words are sorted as their distinct words when that many
+    // first words are at most half distinct (groupRepeatedWords).
+    std::size_t repeatSample = std::size_t{1} << 16;
     // Called once the words are counted and before they are keyed.
     std::function<void()> betweenPasses;
 };
@@ -29,6 +33,10 @@ WordOrder sortWordsTuned(std::u16string_view text, CollationTable& table, int32_
                          const SortTuning& tuning);
 WordOrder sortWordsTuned(std::string_view utf8Text, CollationTable& table, int32_t levels,
                          const SortTuning& tuning, bool* wellFormed = nullptr);
+WordOrder sortWordsTuned(std::span<const std::u16string_view> words, CollationTable& table,
+                         int32_t levels, const SortTuning& tuning);
+WordOrder sortWordsTuned(std::span<const std::string_view> utf8Words, CollationTable& table,
+                         int32_t levels, const SortTuning& tuning);
 
 } // namespace sort_detail
 } // namespace tartivo

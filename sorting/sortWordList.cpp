@@ -5,6 +5,7 @@
 #include "sorting/LineEnds.h"
 #include "sorting/SortRecord.h"
 #include "sorting/SortTuning.h"
+#include "sorting/groupRepeatedWords.h"
 #include "sorting/prefixRadixSort.h"
 #include "sorting/runBoth.h"
 
@@ -39,23 +40,114 @@ uint64_t keyPrefix(std::string_view key, std::size_t from = 0) {
     return prefix;
 }
 
+// Where the sort's words come from. A source is measured in positions, and an entry's
+// offset is the position of its word: a unit of a text, or an index into a list.
+
+// The lines of a text: every LF ends a word, and UTF-8 is decoded as it is scanned.
+template <typename TextUnit> class TextLines {
+public:
+    using Unit = TextUnit;
+    explicit TextLines(Text<Unit> text) : text(text) {}
+
+    std::size_t positions() const { return text.size(); }
+    // The units the words take, which decide how they are sorted.
+    std::size_t size() const { return text.size(); }
+    // The position of the first word that starts at or after `position`.
+    std::size_t wordStartFrom(std::size_t position) const {
+        if (position == 0)
+            return 0;
+        return std::min(findLineEnd(text, position - 1) + 1, text.size());
+    }
+    // Words in [begin, end), where begin starts a word and end is the text's end or just
+    // past an LF: a text that does not end with LF has one more word after its last.
+    std::size_t wordsIn(std::size_t begin, std::size_t end) const {
+        const std::size_t ends = countLineEnds(text.substr(begin, end - begin));
+        const bool unended = end == text.size() && end > begin && text.back() != Unit('\n');
+        return ends + (unended ? 1 : 0);
+    }
+    // The units of the word at `start`; `length` is set to its length in the text and
+    // `next` to where the next word starts.
+    std::u16string_view unitsAt(std::size_t start, std::u16string& buffer, std::size_t& length,
+                                std::size_t& next, bool& wellFormed) const {
+        std::size_t stop = 0;
+        std::u16string_view units;
+        if constexpr (sizeof(Unit) == 1) {
+            units = decodeLine(text, start, buffer, stop, wellFormed);
+        } else {
+            (void)buffer;
+            (void)wellFormed;
+            stop = findLineEnd(text, start);
+            units = text.substr(start, stop - start);
+        }
+        length = stop - start;
+        next = stop + 1;
+        return units;
+    }
+    Text<Unit> word(std::size_t offset, std::size_t length) const {
+        return text.substr(offset, length);
+    }
+    // Asks for the word at `offset` ahead of its use: first for where it lies (nothing to
+    // ask for here), later for its units.
+    void prefetchPlace(std::size_t /*offset*/) const {}
+    void prefetchUnits(std::size_t offset) const { __builtin_prefetch(text.data() + offset); }
+
+private:
+    Text<Unit> text;
+};
+
+// A list of words, each one whole whatever it holds (an LF too).
+template <typename WordUnit> class WordList {
+public:
+    using Unit = WordUnit;
+    explicit WordList(std::span<const Text<Unit>> words) : words(words) {
+        units = words.size();
+        for (const Text<Unit> word : words)
+            units += word.size();
+    }
+
+    std::size_t positions() const { return words.size(); }
+    // As many units as the words would take as lines of one text.
+    std::size_t size() const { return units; }
+    std::size_t wordStartFrom(std::size_t position) const {
+        return std::min(position, words.size());
+    }
+    std::size_t wordsIn(std::size_t begin, std::size_t end) const { return end - begin; }
+    std::u16string_view unitsAt(std::size_t index, std::u16string& buffer, std::size_t& length,
+                                std::size_t& next, bool& /*wellFormed*/) const {
+        length = words[index].size();
+        next = index + 1;
+        return utf16Units(words[index], buffer);
+    }
+    Text<Unit> word(std::size_t index, std::size_t /*length*/) const { return words[index]; }
+    void prefetchPlace(std::size_t index) const { __builtin_prefetch(&words[index]); }
+    void prefetchUnits(std::size_t index) const { __builtin_prefetch(words[index].data()); }
+
+private:
+    std::span<const Text<Unit>> words;
+    std::size_t units = 0;
+};
+
 // Orders each run of words whose first eight key bytes are equal by their whole keys. Most
 // such runs are copies of one word, which need nothing; the others are keyed again, here,
 // so that the main sort keeps no key beyond its first eight bytes.
-template <typename Unit, typename Offset> class RunSettler {
+template <typename Source, typename Offset> class RunSettler {
 public:
-    RunSettler(Text<Unit> text, CollationTable& table, int32_t levels)
-        : text(text), table(table), levels(levels) {}
+    using Unit = typename Source::Unit;
+    RunSettler(const Source& source, CollationTable& table, int32_t levels)
+        : source(source), table(table), levels(levels) {}
 
     // Settles every run of entries sorted by prefix. One pass in sorted order, asking for
     // words well ahead: the copies of a word lie all over the text, and each look at one
-    // would otherwise wait for memory.
+    // would otherwise wait for memory. A list's word is asked for twice: first where it
+    // lies, then, once that has come, its units.
     void settleRuns(std::span<Entry<Offset>> entries) {
         constexpr std::size_t lookAhead = 16;
         std::size_t runStart = 0;
         for (std::size_t i = 1; i <= entries.size(); ++i) {
+            if (i + 2 * lookAhead < entries.size())
+                source.prefetchPlace(static_cast<std::size_t>(entries[i + 2 * lookAhead].offset));
             if (i + lookAhead < entries.size())
-                __builtin_prefetch(text.data() + entries[i + lookAhead].offset);
+                source.prefetchUnits(static_cast<std::size_t>(entries[i + lookAhead].offset));
             if (i < entries.size() && entries[i].prefix == entries[runStart].prefix)
                 continue;
             if (i - runStart > 1) {
@@ -74,18 +166,20 @@ private:
     };
 
     bool allCopiesOfOne(std::span<const Entry<Offset>> run) const {
-        const Entry<Offset>& first = run.front();
+        const Text<Unit> first = wordAt(run.front());
         for (const Entry<Offset>& entry : run.subspan(1)) {
-            if (entry.length != first.length ||
-                !std::equal(text.data() + entry.offset, text.data() + entry.offset + entry.length,
-                            text.data() + first.offset))
+            // A list may hold one word many times over.
+            const Text<Unit> word = wordAt(entry);
+            if (word.size() != first.size() ||
+                (word.data() != first.data() &&
+                 std::memcmp(word.data(), first.data(), word.size() * sizeof(Unit)) != 0))
                 return false;
         }
         return true;
     }
 
     Text<Unit> wordAt(const Entry<Offset>& entry) const {
-        return text.substr(static_cast<std::size_t>(entry.offset),
+        return source.word(static_cast<std::size_t>(entry.offset),
                            static_cast<std::size_t>(entry.length));
     }
     std::string_view keyOf(std::size_t slot) const {
@@ -159,7 +253,7 @@ private:
         std::size_t depth;
     };
 
-    Text<Unit> text;
+    const Source& source;
     CollationTable& table;
     int32_t levels;
     // Kept from run to run for their capacity.
@@ -173,10 +267,10 @@ private:
     std::vector<Work> work;
 };
 
-template <typename Unit, typename Offset> class WordSorter {
+template <typename Source, typename Offset> class WordSorter {
 public:
-    WordSorter(Text<Unit> text, int32_t levels, const SortTuning& tuning)
-        : text(text), levels(levels), tuning(tuning) {}
+    WordSorter(const Source& source, int32_t levels, const SortTuning& tuning)
+        : source(source), levels(levels), tuning(tuning) {}
 
     // Whether the UTF-8 text that run() sorted was valid, without NUL characters.
     bool textWellFormed() const { return wellFormed; }
@@ -185,28 +279,27 @@ public:
     // Text that changes between the two (a caller's memory shared with a writer) must not
     // break the second: it keys no more words than were counted, and fewer close up.
     WordOrder run(CollationTable& table) {
-        if (text.size() < tuning.parallelThreshold) {
-            const std::size_t count = wordsIn(0, text.size());
+        const std::size_t end = source.positions();
+        if (source.size() < tuning.parallelThreshold) {
+            const std::size_t count = source.wordsIn(0, end);
             entries.resize(count);
             passesCounted();
             std::u16string buffer;
-            const KeyedPart keyed =
-                keyWords(table, 0, text.size(), entries.data(), count, 0, buffer);
+            const KeyedPart keyed = keyWords(table, 0, end, entries.data(), count, 0, buffer);
             wellFormed = keyed.wellFormed;
             entries.resize(keyed.kept);
             sortPart(entries, table);
             return WordOrder(std::move(entries));
         }
-        // Two halves, cut after a line end, keyed on two threads, each with its own copy of
-        // the table (the key builder keeps its walk state there). Each thread puts the words
-        // below a pivot at the front of its part of the records and the others at the back;
-        // the two middle blocks then trade places, and each thread sorts one side.
-        std::size_t cut = findLineEnd(text, text.size() / 2);
-        cut = std::min(cut + 1, text.size());
+        // Two halves, cut where a word starts, keyed on two threads, each with its own copy
+        // of the table (the key builder keeps its walk state there). Each thread puts the
+        // words below a pivot at the front of its part of the records and the others at the
+        // back; the two middle blocks then trade places, and each thread sorts one side.
+        const std::size_t cut = source.wordStartFrom(end / 2 + 1);
         std::size_t firstCount = 0;
         std::size_t secondCount = 0;
-        runBoth([&] { firstCount = wordsIn(0, cut); },
-                [&] { secondCount = wordsIn(cut, text.size()); });
+        runBoth([&] { firstCount = source.wordsIn(0, cut); },
+                [&] { secondCount = source.wordsIn(cut, end); });
         entries.resize(firstCount + secondCount);
         passesCounted();
         const uint64_t pivot = samplePivot(table);
@@ -216,12 +309,10 @@ public:
         std::u16string firstBuffer;
         std::u16string secondBuffer;
         runBoth(
+            [&] { first = keyWords(table, 0, cut, entries.data(), firstCount, pivot, firstBuffer); },
             [&] {
-                first = keyWords(table, 0, cut, entries.data(), firstCount, pivot, firstBuffer);
-            },
-            [&] {
-                second = keyWords(copy, cut, text.size(), entries.data() + firstCount,
-                                  secondCount, pivot, secondBuffer);
+                second = keyWords(copy, cut, end, entries.data() + firstCount, secondCount, pivot,
+                                  secondBuffer);
             });
         wellFormed = first.wellFormed && second.wellFormed;
         const auto at = [this](std::size_t index) {
@@ -241,15 +332,6 @@ public:
     }
 
 private:
-    // Words in text[begin, end), where begin starts a word and end is the text's end or
-    // just past an LF: every LF ends a word, and a text that does not end with LF has one
-    // more word after it.
-    std::size_t wordsIn(std::size_t begin, std::size_t end) const {
-        const std::size_t ends = countLineEnds(text.substr(begin, end - begin));
-        const bool unended = end == text.size() && end > begin && text.back() != Unit('\n');
-        return ends + (unended ? 1 : 0);
-    }
-
     void passesCounted() const {
         if (tuning.betweenPasses)
             tuning.betweenPasses();
@@ -261,30 +343,32 @@ private:
         bool wellFormed = true;
     };
 
-    // The words of text[begin, end), at most `count` of them, keyed into out[0, count):
-    // those whose prefix is below the pivot from the front, the others from the back, the
-    // back ones then moved up to the front ones. `end` is the text's end or just past an
-    // LF, so no word runs past it unless the text changed since it was counted.
+    // The words at positions [begin, end), at most `count` of them, keyed into
+    // out[0, count): those whose prefix is below the pivot from the front, the others from
+    // the back, the back ones then moved up to the front ones. `end` is where a word
+    // starts or the source's end, so no word runs past it unless the text changed since it
+    // was counted.
     // Out of line and with no local to destroy (`buffer`, for a word that needs decoding,
     // is the caller's): in WebAssembly every call made where an exception would have to
     // run a destructor goes through JavaScript, which would cost each word two such trips.
-    [[gnu::noinline]] KeyedPart keyWords(CollationTable& table, std::size_t begin, std::size_t end,
-                       Entry<Offset>* out, std::size_t count, uint64_t pivot,
-                       std::u16string& buffer) const {
+    [[gnu::noinline]] KeyedPart keyWords(CollationTable& table, std::size_t begin,
+                                         std::size_t end, Entry<Offset>* out, std::size_t count,
+                                         uint64_t pivot, std::u16string& buffer) const {
         KeyedPart keyed;
         Entry<Offset>* low = out;
         Entry<Offset>* high = out + count;
         for (std::size_t start = begin; start < end && low != high;) {
-            std::size_t stop = 0;
-            const std::u16string_view units = lineUnits(start, buffer, stop, keyed.wellFormed);
+            std::size_t length = 0;
+            std::size_t next = 0;
+            const std::u16string_view units =
+                source.unitsAt(start, buffer, length, next, keyed.wellFormed);
             const Entry<Offset> entry{table.sortKeyPrefix(units, levels),
-                                      static_cast<Offset>(start),
-                                      static_cast<Offset>(stop - start)};
+                                      static_cast<Offset>(start), static_cast<Offset>(length)};
             if (entry.prefix < pivot)
                 *low++ = entry;
             else
                 *--high = entry;
-            start = stop + 1;
+            start = next;
         }
         keyed.below = static_cast<std::size_t>(low - out);
         if (low != high)
@@ -295,7 +379,7 @@ private:
         return keyed;
     }
 
-    // The median prefix of some words spread over the text, so that about as many words
+    // The median prefix of some words spread over the source, so that about as many words
     // fall below it as not.
     uint64_t samplePivot(CollationTable& table) const {
         constexpr std::size_t samples = 255;
@@ -303,15 +387,13 @@ private:
         std::u16string buffer;
         bool wellFormedSample = true; // found out again when all words are keyed
         for (std::size_t k = 0; k < samples; ++k) {
-            // The word that starts after the first line end at or past an even step.
-            std::size_t start = text.size() / samples * k;
-            if (start > 0)
-                start = findLineEnd(text, start - 1) + 1;
-            if (start >= text.size())
+            const std::size_t start = source.wordStartFrom(source.positions() / samples * k);
+            if (start >= source.positions())
                 break;
-            std::size_t stop = 0;
-            prefixes.push_back(
-                table.sortKeyPrefix(lineUnits(start, buffer, stop, wellFormedSample), levels));
+            std::size_t length = 0;
+            std::size_t next = 0;
+            prefixes.push_back(table.sortKeyPrefix(
+                source.unitsAt(start, buffer, length, next, wellFormedSample), levels));
         }
         if (prefixes.empty())
             return 0;
@@ -323,51 +405,87 @@ private:
 
     void sortPart(std::span<Entry<Offset>> part, CollationTable& table) const {
         prefixRadixSort(part);
-        RunSettler<Unit, Offset>(text, table, levels).settleRuns(part);
+        RunSettler<Source, Offset>(source, table, levels).settleRuns(part);
     }
 
-    // The units of the line at `start`, and where it ends; UTF-8 is decoded as it is
-    // scanned, in one pass.
-    std::u16string_view lineUnits(std::size_t start, std::u16string& buffer, std::size_t& stop,
-                                  bool& wellFormedWords) const {
-        if constexpr (sizeof(Unit) == 1) {
-            return decodeLine(text, start, buffer, stop, wellFormedWords);
-        } else {
-            (void)wellFormedWords;
-            stop = findLineEnd(text, start);
-            return text.substr(start, stop - start);
-        }
-    }
-
-    Text<Unit> text;
+    const Source& source;
     int32_t levels;
     const SortTuning& tuning;
     Entries<Offset> entries;
     bool wellFormed = true;
 };
 
-template <typename Unit, typename Offset>
-WordOrder sortWith(Text<Unit> text, CollationTable& table, int32_t levels,
+template <typename Source, typename Offset>
+WordOrder sortWith(const Source& source, CollationTable& table, int32_t levels,
                    const SortTuning& tuning, bool* wellFormed) {
-    WordSorter<Unit, Offset> sorter(text, levels, tuning);
+    WordSorter<Source, Offset> sorter(source, levels, tuning);
     WordOrder order = sorter.run(table);
     if (wellFormed != nullptr)
         *wellFormed = sorter.textWellFormed();
     return order;
 }
 
-template <typename Unit>
-WordOrder sortText(Text<Unit> text, CollationTable& table, int32_t levels,
-                   const SortTuning& tuning, bool* wellFormed) {
+// Whether 32-bit positions and lengths hold the source's: they are at most the units its
+// words take.
+template <typename Source> bool narrowFits(const Source& source, const SortTuning& tuning) {
+    return source.size() <=
+           std::min<std::size_t>(tuning.narrowLimit, std::numeric_limits<uint32_t>::max());
+}
+
+template <typename Source>
+WordOrder sortSource(const Source& source, CollationTable& table, int32_t levels,
+                     const SortTuning& tuning, bool* wellFormed = nullptr) {
     if (wellFormed != nullptr)
         *wellFormed = true;
-    if (text.empty())
+    if (source.positions() == 0)
         return {};
-    const std::size_t narrowLimit =
-        std::min<std::size_t>(tuning.narrowLimit, std::numeric_limits<uint32_t>::max());
-    if (text.size() <= narrowLimit)
-        return sortWith<Unit, uint32_t>(text, table, levels, tuning, wellFormed);
-    return sortWith<Unit, uint64_t>(text, table, levels, tuning, wellFormed);
+    if (narrowFits(source, tuning))
+        return sortWith<Source, uint32_t>(source, table, levels, tuning, wellFormed);
+    return sortWith<Source, uint64_t>(source, table, levels, tuning, wellFormed);
+}
+
+// The words of a list, given the order of its distinct words (the first word of each group,
+// listed by group): each group's words side by side, in the list's order.
+template <typename Unit, typename Offset>
+WordOrder spreadGroups(std::span<const Text<Unit>> words, const RepeatGroups& groups,
+                       const WordOrder& distinctOrder) {
+    // Where each group's next word goes, and the length all its words share.
+    struct Place {
+        std::size_t next;
+        Offset length;
+    };
+    std::vector<Place> places(groups.first.size());
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < distinctOrder.size(); ++k) {
+        const std::size_t group = distinctOrder[k].offset;
+        places[group] = Place{start, static_cast<Offset>(distinctOrder[k].length)};
+        start += groups.count[group];
+    }
+    Entries<Offset> entries(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        Place& place = places[groups.groupOf[i]];
+        entries[place.next++] = Entry<Offset>{0, static_cast<Offset>(i), place.length};
+    }
+    return WordOrder(std::move(entries));
+}
+
+template <typename Unit>
+WordOrder sortList(std::span<const Text<Unit>> words, CollationTable& table, int32_t levels,
+                   const SortTuning& tuning) {
+    const WordList<Unit> source(words);
+    if (words.size() < tuning.repeatSample)
+        return sortSource(source, table, levels, tuning);
+    const std::optional<RepeatGroups> groups =
+        groupRepeatedWords(words, tuning.repeatSample, source.size() >= tuning.parallelThreshold);
+    if (!groups)
+        return sortSource(source, table, levels, tuning);
+    std::vector<Text<Unit>> distinct(groups->first.size());
+    for (std::size_t group = 0; group < distinct.size(); ++group)
+        distinct[group] = words[groups->first[group]];
+    const WordOrder distinctOrder = sortSource(WordList<Unit>(distinct), table, levels, tuning);
+    if (narrowFits(source, tuning))
+        return spreadGroups<Unit, uint32_t>(words, *groups, distinctOrder);
+    return spreadGroups<Unit, uint64_t>(words, *groups, distinctOrder);
 }
 
 const SortTuning defaultTuning;
@@ -378,23 +496,43 @@ namespace sort_detail {
 
 WordOrder sortWordsTuned(std::u16string_view text, CollationTable& table, int32_t levels,
                          const SortTuning& tuning) {
-    return sortText(text, table, levels, tuning, nullptr);
+    return sortSource(TextLines<char16_t>(text), table, levels, tuning);
 }
 
 WordOrder sortWordsTuned(std::string_view utf8Text, CollationTable& table, int32_t levels,
                          const SortTuning& tuning, bool* wellFormed) {
-    return sortText(utf8Text, table, levels, tuning, wellFormed);
+    return sortSource(TextLines<char>(utf8Text), table, levels, tuning, wellFormed);
+}
+
+WordOrder sortWordsTuned(std::span<const std::u16string_view> words, CollationTable& table,
+                         int32_t levels, const SortTuning& tuning) {
+    return sortList(words, table, levels, tuning);
+}
+
+WordOrder sortWordsTuned(std::span<const std::string_view> utf8Words, CollationTable& table,
+                         int32_t levels, const SortTuning& tuning) {
+    return sortList(utf8Words, table, levels, tuning);
 }
 
 } // namespace sort_detail
 
 WordOrder sortWords(std::u16string_view text, CollationTable& table, int32_t levels) {
-    return sortText(text, table, levels, defaultTuning, nullptr);
+    return sort_detail::sortWordsTuned(text, table, levels, defaultTuning);
 }
 
 WordOrder sortWords(std::string_view utf8Text, CollationTable& table, int32_t levels,
                     bool* wellFormed) {
-    return sortText(utf8Text, table, levels, defaultTuning, wellFormed);
+    return sort_detail::sortWordsTuned(utf8Text, table, levels, defaultTuning, wellFormed);
+}
+
+WordOrder sortWords(std::span<const std::u16string_view> words, CollationTable& table,
+                    int32_t levels) {
+    return sort_detail::sortWordsTuned(words, table, levels, defaultTuning);
+}
+
+WordOrder sortWords(std::span<const std::string_view> utf8Words, CollationTable& table,
+                    int32_t levels) {
+    return sort_detail::sortWordsTuned(utf8Words, table, levels, defaultTuning);
 }
 
 std::vector<WordSpan> sortWordSpans(std::u16string_view text, CollationTable& table,

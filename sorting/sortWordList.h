@@ -3,6 +3,7 @@
 #include "sorting/WordOrder.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,5 +28,12 @@ WordOrder sortWords(std::u16string_view text, CollationTable& table, int32_t lev
 // all valid UTF-8 without NUL characters, found out on the way at no extra cost.
 WordOrder sortWords(std::string_view utf8Text, CollationTable& table, int32_t levels = 3,
                     bool* wellFormed = nullptr);
+
+// The same sort of a list of words, each one whole (an LF in a word is part of it); the
+// offsets are indexes into the list, the lengths those of the words.
+WordOrder sortWords(std::span<const std::u16string_view> words, CollationTable& table,
+                    int32_t levels = 3);
+WordOrder sortWords(std::span<const std::string_view> utf8Words, CollationTable& table,
+                    int32_t levels = 3);
 
 } // namespace tartivo

@@ -64,8 +64,8 @@ public:
     int compareKeys(std::u16string_view a, std::u16string_view b) const;
     int compareKeys(std::string_view utf8A, std::string_view utf8B) const;
 
-    // The positions of words in sorted order (the order of compare). Every word is keyed
-    // once; large inputs are sorted on two threads.
+    // The positions of words in sorted order (the order of compare). Every distinct word is
+    // keyed once; large inputs are sorted on two threads.
     std::vector<std::size_t> order(std::span<const std::u16string_view> words) const;
     std::vector<std::size_t> order(std::span<const std::string_view> utf8Words) const;
     void sort(std::vector<std::u16string>& words) const;

@@ -2,7 +2,7 @@
 // plain key builder written from the rules in docs/collation.md, over the shipped table
 // read line by line here. Random words from every unit the table knows (and some it does
 // not), on every path of the sort: one thread and two, 32-bit and 64-bit positions,
-// UTF-16 and UTF-8.
+// UTF-16 and UTF-8, lines of a text and lists of words.
 #include "collation/CollationTable.h"
 #include "sorting/SortTuning.h"
 #include "sorting/sortWordList.h"
@@ -200,6 +200,11 @@ TEST(ReferenceOrderTest, SortMatchesThePlainKeyBuilderOnEveryPath) {
         text += word + u"\n";
     const std::string utf8 = testing::toUtf8(text);
     const std::vector<std::u16string> expected = referenceOrder(reference, words);
+    const std::vector<std::u16string_view> views(words.begin(), words.end());
+    std::vector<std::string> utf8Words;
+    for (const std::u16string& word : words)
+        utf8Words.push_back(testing::toUtf8(word));
+    const std::vector<std::string_view> utf8Views(utf8Words.begin(), utf8Words.end());
 
     const sort_detail::SortTuning defaults;
     const PathCase paths[] = {
@@ -226,6 +231,18 @@ TEST(ReferenceOrderTest, SortMatchesThePlainKeyBuilderOnEveryPath) {
             ASSERT_EQ(utf8.substr(fromUtf8[i].offset, fromUtf8[i].length),
                       testing::toUtf8(expected[i]))
                 << "UTF-8, word " << i;
+
+        const WordOrder fromList = sort_detail::sortWordsTuned(views, table, 3, tuning);
+        ASSERT_EQ(fromList.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(words.at(fromList[i].offset), expected[i]) << "UTF-16 list, word " << i;
+            ASSERT_EQ(fromList[i].length, expected[i].size());
+        }
+
+        const WordOrder fromUtf8List = sort_detail::sortWordsTuned(utf8Views, table, 3, tuning);
+        ASSERT_EQ(fromUtf8List.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(words.at(fromUtf8List[i].offset), expected[i]) << "UTF-8 list, word " << i;
     }
 }
 

@@ -51,14 +51,26 @@ class SortWordListTest : public ::testing::Test {
 protected:
     CollationTable table = fixture::loadedTable(sortTableText);
 
-    // The words of spans, checked to agree with sortWordList.
+    // The words of spans, checked to agree with sortWordList and with the sort of the
+    // same words as a list.
     Words sortBothWays(const std::u16string& text, int32_t levels = 3) {
         const auto spans = sortWordSpans(text, table, levels);
         Words fromSpans;
-        for (const WordSpan& span : spans)
+        std::vector<std::u16string_view> listed;
+        for (const WordSpan& span : spans) {
             fromSpans.push_back(text.substr(span.offset, span.length));
+            listed.push_back(std::u16string_view(text).substr(span.offset, span.length));
+        }
         const Words words = sortWordList(text, table, levels);
         EXPECT_EQ(words, fromSpans);
+
+        // Listed backwards, so that a sort that kept the list's order would show.
+        std::reverse(listed.begin(), listed.end());
+        const WordOrder order = sortWords(listed, table, levels);
+        Words fromList;
+        for (std::size_t i = 0; i < order.size(); ++i)
+            fromList.push_back(std::u16string(listed.at(order[i].offset)));
+        EXPECT_EQ(fromList, words);
         return words;
     }
 };
