@@ -2,9 +2,11 @@
 
 #include "collation/CollationElement.h"
 #include "collation/KeyOptions.h"
+#include "collation/OuterUnitSteps.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -105,7 +107,8 @@ private:
     static constexpr uint8_t stepRewritten = 3;   // a letter that prepareView may rewrite
     static constexpr uint8_t stepEngine = 4;      // keyed by the engine's own rules (options)
 
-    // Refills unitSteps from the lists; load() calls it once the lists are complete.
+    // Refills unitSteps from the lists and starts outerSteps afresh; load() calls it once the
+    // lists are complete.
     void prepareSteps();
     // Walks the word set up in units/wordLength/position, handing the sink each element's
     // byte on each used level: sink.put(level, byte, written), written 0 when the weight
@@ -123,7 +126,15 @@ private:
     template <int32_t used, typename Sink> void walkUncovered(Sink& sink);
     // Keys one code point: its own table element if it has one, else the engine's rules.
     // A third-level weight `form` (0: none) replaces the third level of what it writes.
-    template <int32_t used, typename Sink> void placeCodePoint(char32_t c, uint8_t form, Sink& sink);
+    template <int32_t used, typename Sink>
+    void placeCodePoint(char32_t c, uint8_t form, Sink& sink) const;
+    // What a unit outside the block adds to a key when the units beside it make no
+    // difference, written on every level; false (nothing written) when they may: half of
+    // a surrogate pair, a digit of a number, the first unit of a contraction.
+    template <typename Sink> bool placeAlone(char16_t unit, Sink& sink) const;
+    // The step of a unit outside the block, its page filled by fillOuterPage if need be.
+    const OuterStep& outerStepOf(const OuterUnitSteps& steps, char16_t unit) const;
+    void fillOuterPage(char16_t first, OuterUnitSteps::Page& page) const;
     // The own element of a code point with a line, the space or U+200C; null otherwise.
     const CollationElement* ownElementOf(char32_t c) const;
     // Whether the options leave this unit out of every key.
@@ -163,8 +174,14 @@ private:
     std::array<int32_t, slotCount> listIndex{};
     std::array<UnitStep, slotCount> unitSteps{};
     std::vector<OuterList> outerLists; // sorted by unit
+    // Shared by copies: never changed once made, only filled in (null: every unit outside
+    // the block takes the slow path).
+    std::shared_ptr<const OuterUnitSteps> outerSteps;
     // Level bytes of a long word's key, kept to reuse its capacity.
     std::string levelBytes;
+
+    // The tests compare keys built with outerSteps against keys built without.
+    friend class OuterStepsProbe;
 };
 
 // The lookups sit on the key builder's hot path, so they are inline.

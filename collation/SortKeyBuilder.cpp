@@ -42,6 +42,8 @@ bool isHamzaLetter(char16_t unit) {
 } // namespace
 
 void CollationTable::prepareSteps() {
+    // Copies made before keep the steps they have; this table's are filled afresh.
+    outerSteps = std::make_shared<const OuterUnitSteps>();
     for (std::size_t slot = 0; slot < unitSteps.size(); ++slot) {
         UnitStep& step = unitSteps[slot];
         step = UnitStep{};
@@ -82,8 +84,10 @@ void CollationTable::prepareSteps() {
 
 uint8_t CollationTable::orderOf(char16_t unit) const {
     const int32_t slot = slotOf(unit);
-    return slot >= 0 ? unitSteps[static_cast<std::size_t>(slot)].order
-                     : unicode::combiningClass(unit);
+    if (slot >= 0)
+        return unitSteps[static_cast<std::size_t>(slot)].order;
+    return outerSteps != nullptr ? outerStepOf(*outerSteps, unit).order
+                                 : unicode::combiningClass(unit);
 }
 
 namespace {
@@ -494,7 +498,10 @@ const CollationElement* CollationTable::ownElementOf(char32_t c) const {
 }
 
 template <int32_t used, typename Sink>
-void CollationTable::placeCodePoint(char32_t c, uint8_t form, Sink& sink) {
+void CollationTable::placeCodePoint(char32_t c, uint8_t form, Sink& sink) const {
+    // What the options leave out adds nothing, whatever line it has.
+    if (leftOut(c))
+        return;
     if (const CollationElement* element = ownElementOf(c)) {
         std::array<int32_t, 3> weights = element->weights;
         if (form != 0 && weights[2] != 0)
@@ -503,9 +510,9 @@ void CollationTable::placeCodePoint(char32_t c, uint8_t form, Sink& sink) {
         putWeights<used>(weights, sink);
         return;
     }
-    // The block's units without a line, U+200C without an entry and whatever the options
-    // leave out add nothing, as do control and default-ignorable characters.
-    if ((c <= 0xFFFF && slotOf(c) >= 0) || c == 0x200C || leftOut(c))
+    // The block's units without a line and U+200C without an entry add nothing, as do
+    // control and default-ignorable characters.
+    if ((c <= 0xFFFF && slotOf(c) >= 0) || c == 0x200C)
         return;
     const unicode::Category category = unicode::category(c);
     if (category == unicode::Category::Cc || unicode::isDefaultIgnorable(c))
@@ -595,6 +602,76 @@ template <int32_t used, typename Sink> void CollationTable::walkUncovered(Sink& 
     placeCodePoint<used>(c, 0, sink);
 }
 
+namespace {
+
+// Collects the kept bytes of each level, for an outer unit's step.
+class RecordedLevels {
+public:
+    void reserve(std::size_t) {}
+
+    void put(std::size_t level, uint8_t byte, unsigned written) {
+        if (written != 0)
+            levels[level].push_back(static_cast<char>(byte));
+    }
+
+    // Copies the bytes into step; false when they do not fit.
+    bool storeIn(OuterStep& step) const {
+        if (levels[0].size() + levels[1].size() + levels[2].size() > OuterStep::capacity)
+            return false;
+        std::size_t at = 0;
+        for (std::size_t level = 0; level < 3; ++level) {
+            step.counts[level] = static_cast<uint8_t>(levels[level].size());
+            step.most = std::max(step.most, step.counts[level]);
+            for (const char byte : levels[level])
+                step.bytes[at++] = static_cast<uint8_t>(byte);
+        }
+        return true;
+    }
+
+private:
+    std::array<std::string, 3> levels;
+};
+
+} // namespace
+
+template <typename Sink> bool CollationTable::placeAlone(char16_t unit, Sink& sink) const {
+    // As walkSlowElement takes a single unit: left out first, then the number, the unit's
+    // own list, U+200C's and the space's elements, then the engine's rules.
+    if (unit >= 0xD800 && unit <= 0xDFFF)
+        return false;
+    if (leftOut(unit))
+        return true;
+    if (options.numeric && digitValue(unit) >= 0)
+        return false;
+    if (const OuterList* outer = outerListOf(unit)) {
+        const ElementList& list = lists[static_cast<std::size_t>(outer->index)];
+        if (list.size() > (outer->hasOwn ? 1U : 0U))
+            return false;
+    }
+    placeCodePoint<3>(unit, 0, sink);
+    return true;
+}
+
+void CollationTable::fillOuterPage(char16_t first, OuterUnitSteps::Page& page) const {
+    for (std::size_t k = 0; k < page.size(); ++k) {
+        const auto unit = static_cast<char16_t>(first + k);
+        OuterStep& step = page[k];
+        step.order = unicode::combiningClass(unit);
+        // The block's units have steps of their own and never come here.
+        if (slotOf(unit) >= 0)
+            continue;
+        RecordedLevels recorded;
+        if (placeAlone(unit, recorded) && recorded.storeIn(step))
+            step.alone = 1;
+    }
+}
+
+const OuterStep& CollationTable::outerStepOf(const OuterUnitSteps& steps, char16_t unit) const {
+    return steps.stepOf(unit, [this](char16_t first, OuterUnitSteps::Page& page) {
+        fillOuterPage(first, page);
+    });
+}
+
 template <int32_t used, typename Sink> void CollationTable::walkSlowElement(Sink& sink) {
     const char16_t unit = units[position];
     if (options.numeric && digitValue(unit) >= 0) {
@@ -625,6 +702,7 @@ template <int32_t used, typename Sink>
         std::min(static_cast<uint32_t>(highCode - lowCode), static_cast<uint32_t>(slotCount - 1));
     const UnitStep* const steps = unitSteps.data();
     const uint8_t* const seconds = secondFlags.data();
+    const OuterUnitSteps* const outer = outerSteps.get();
     std::size_t at = static_cast<std::size_t>(position);
     uint8_t lastOrder = 0;
     while (at < end) {
@@ -660,6 +738,31 @@ template <int32_t used, typename Sink>
             if (unprepared &&
                 (step.kind == stepRewritten || (next <= last && isHamzaLetter(word[at + 1]))))
                 return false;
+        } else if (outer != nullptr) {
+            // Units outside the block that need no context are copied from their steps.
+            const OuterStep& step = outerStepOf(*outer, word[at]);
+            if (unprepared) {
+                if (step.order != 0 && step.order < lastOrder)
+                    return false;
+                lastOrder = step.order;
+            }
+            if (step.alone != 0) {
+                ++at;
+                if (step.most > 1)
+                    sink.reserve(step.most);
+                const uint8_t* bytes = step.bytes.data();
+                for (const uint8_t* const stop = bytes + step.counts[0]; bytes != stop; ++bytes)
+                    sink.put(0, *bytes, 1);
+                if constexpr (used > 1) {
+                    for (const uint8_t* const stop = bytes + step.counts[1]; bytes != stop; ++bytes)
+                        sink.put(1, *bytes, 1);
+                }
+                if constexpr (used > 2) {
+                    for (const uint8_t* const stop = bytes + step.counts[2]; bytes != stop; ++bytes)
+                        sink.put(2, *bytes, 1);
+                }
+                continue;
+            }
         } else if (unprepared) {
             const uint8_t order = unicode::combiningClass(word[at]);
             if (order != 0 && order < lastOrder)

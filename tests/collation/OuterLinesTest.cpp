@@ -60,6 +60,17 @@ TEST(OuterLines, KeysUseLinesOutsideTheBlock) {
     EXPECT_EQ(table.listFor(u' '), nullptr);
 }
 
+// Dictionary order leaves punctuation out even where a line outside the block gives it weights.
+TEST(OuterLines, IgnoredPunctuationWithALineAddsNothing) {
+    CollationTable table = loadedTable(lines({"2=", "[0628][0010,0005,0005]", "[002C][0021,0005,0005]"}));
+    table.setKeyOptions(KeyOptions{false, true});
+    for (const std::u16string word : {u",\u0628", u"\u0628,", u"\u0628,\u0628,"}) {
+        std::u16string without = word;
+        std::erase(without, u',');
+        EXPECT_EQ(table.sortKey(word, 3), table.sortKey(without, 3));
+    }
+}
+
 // The block's letters key exactly as in a table without the outside lines.
 TEST(OuterLines, LeaveBlockKeysAlone) {
     CollationTable withOuter = loadedTable(outerTableText);
