@@ -87,6 +87,10 @@ public:
     void appendSortKey(std::u16string_view word, int32_t levels, std::string& out);
     // The key's first eight bytes as a big-endian number, zero past the key's end.
     uint64_t sortKeyPrefix(std::u16string_view word, int32_t levels);
+    // The key's bytes from..from + 7 (from at most maxPieceStart) the same way: what is
+    // needed of a key past its first eight bytes, without building all of it.
+    static constexpr std::size_t maxPieceStart = 24;
+    uint64_t sortKeyPiece(std::u16string_view word, int32_t levels, std::size_t from);
     void prepareWord(std::u16string word);
     bool nextElement(std::array<int32_t, 3>& weights, int32_t levels);
     int32_t compareWords(std::u16string first, std::u16string second, int32_t levels);
@@ -116,6 +120,10 @@ private:
     // the walk gives up (false) at a letter that prepareView would rewrite.
     template <int32_t used, typename Sink> bool walkKey(bool unprepared, Sink& sink);
     template <typename Sink> bool walkKeyWith(int32_t used, bool unprepared, Sink& sink);
+    // A copy of `fresh` that has walked the whole word (prepared if need be, or as far as
+    // the sink wants it).
+    template <typename Sink>
+    Sink walkedWord(std::u16string_view source, int32_t used, const Sink& fresh);
     // The walk's slow path for the element at position: contractions, units outside the
     // table's range and whatever the options change. Moves position past it.
     template <int32_t used, typename Sink> void walkSlowElement(Sink& sink);

@@ -305,6 +305,9 @@ class LevelRegions {
 public:
     LevelRegions(const LevelRegions&) = delete; // the cursors point into the object
     LevelRegions& operator=(const LevelRegions&) = delete;
+    // The whole key is wanted: the walk never stops early for it.
+    static constexpr bool full() { return false; }
+
     LevelRegions(std::size_t length, std::string& longWords) : length(length), longWords(longWords) {
         bytes = stackBytes.data();
         if (length > stackUnits) {
@@ -326,6 +329,16 @@ public:
 
     // Room for `count` more bytes on every level, and one more to write without keeping.
     void reserve(std::size_t count) {
+        const auto room = [this](std::size_t level) {
+            return static_cast<std::size_t>(ends[level] - cursors[level]);
+        };
+        if (room(0) > count && room(1) > count && room(2) > count) [[likely]]
+            return;
+        grow(count);
+    }
+
+private:
+    [[gnu::noinline]] void grow(std::size_t count) {
         std::size_t needed = 0;
         for (std::size_t level = 0; level < 3; ++level) {
             const auto used = static_cast<std::size_t>(cursors[level] - (bytes + level * length));
@@ -348,6 +361,7 @@ public:
         ends = {bytes + length, bytes + 2 * length, bytes + 3 * length};
     }
 
+public:
     // Closes the gaps between the levels, then one append. Short levels are read whole
     // into sixteen-byte pieces before either is written back (what lies past a level in
     // its piece is overwritten next or left out).
@@ -389,6 +403,9 @@ class LevelPrefixes {
 public:
     void reserve(std::size_t) {}
 
+    // Eight bytes of the first level are the whole prefix: nothing after them counts.
+    bool full() const { return counts[0] >= 8; }
+
     void put(std::size_t level, uint8_t byte, unsigned written) {
         if (counts[level] < 8) {
             numbers[level] |= uint64_t{byte} << (56 - 8 * counts[level]);
@@ -410,6 +427,48 @@ public:
 private:
     std::array<uint64_t, 3> numbers{};
     std::array<unsigned, 3> counts{};
+};
+
+// Collects the first bytes of each level, enough for the key's bytes up to a given end.
+class LevelHeads {
+public:
+    static constexpr std::size_t most = CollationTable::maxPieceStart + 8;
+
+    explicit LevelHeads(std::size_t wanted) : wanted(std::min(wanted, most)) {}
+
+    void reserve(std::size_t) {}
+
+    bool full() const { return counts[0] >= wanted; }
+
+    void put(std::size_t level, uint8_t byte, unsigned written) {
+        if (counts[level] < wanted) {
+            heads[level][counts[level]] = byte;
+            counts[level] += written;
+        }
+    }
+
+    // The key's bytes from..from + 7 as a big-endian number, zero past what was collected.
+    uint64_t piece(std::size_t from) const {
+        uint64_t number = 0;
+        std::size_t taken = 0;
+        std::size_t skip = from;
+        for (std::size_t level = 0; level < 3 && taken < 8; ++level) {
+            const std::size_t count = counts[level];
+            if (skip >= count) {
+                skip -= count;
+                continue;
+            }
+            for (std::size_t k = skip; k < count && taken < 8; ++k, ++taken)
+                number |= uint64_t{heads[level][k]} << (56 - 8 * taken);
+            skip = 0;
+        }
+        return number;
+    }
+
+private:
+    std::size_t wanted;
+    std::array<std::array<uint8_t, most>, 3> heads{};
+    std::array<std::size_t, 3> counts{};
 };
 
 } // namespace
@@ -711,6 +770,10 @@ template <int32_t used, typename Sink>
         const uint32_t slot = static_cast<uint32_t>(word[at]) - low;
         if (slot <= last) {
             const UnitStep step = steps[slot];
+            // A sink that has all it wants stops before a starter that prepareView leaves
+            // as it is: neither the rewrites nor the mark order reach back across it.
+            if (sink.full() && step.order == 0 && step.kind != stepRewritten)
+                break;
             // Marks out of canonical order are put in order by prepareView.
             if (unprepared) {
                 if (step.order != 0 && step.order < lastOrder)
@@ -741,6 +804,8 @@ template <int32_t used, typename Sink>
         } else if (outer != nullptr) {
             // Units outside the block that need no context are copied from their steps.
             const OuterStep& step = outerStepOf(*outer, word[at]);
+            if (sink.full() && step.order == 0)
+                break;
             if (unprepared) {
                 if (step.order != 0 && step.order < lastOrder)
                     return false;
@@ -815,6 +880,22 @@ void CollationTable::appendSortKey(std::u16string_view source, int32_t levels, s
     regions.appendTo(out);
 }
 
+template <typename Sink>
+Sink CollationTable::walkedWord(std::u16string_view source, int32_t used, const Sink& fresh) {
+    units = source.data();
+    wordLength = static_cast<int32_t>(source.size());
+    position = 0;
+    Sink sink = fresh;
+    if (!walkKeyWith(used, true, sink)) {
+        prepareView(source);
+        sink = fresh;
+        walkKeyWith(used, false, sink);
+    }
+    // The walk may have stopped early; it is over all the same.
+    position = wordLength;
+    return sink;
+}
+
 uint64_t CollationTable::sortKeyPrefix(std::u16string_view source, int32_t levels) {
     const int32_t used = usableLevels(levels);
     if (used == 0) {
@@ -822,16 +903,21 @@ uint64_t CollationTable::sortKeyPrefix(std::u16string_view source, int32_t level
         position = wordLength;
         return 0;
     }
-    units = source.data();
-    wordLength = static_cast<int32_t>(source.size());
-    position = 0;
-    LevelPrefixes prefixes;
-    if (!walkKeyWith(used, true, prefixes)) {
+    return walkedWord(source, used, LevelPrefixes()).keyPrefix();
+}
+
+uint64_t CollationTable::sortKeyPiece(std::u16string_view source, int32_t levels,
+                                      std::size_t from) {
+    if (from == 0)
+        return sortKeyPrefix(source, levels);
+    const int32_t used = usableLevels(levels);
+    if (used == 0) {
         prepareView(source);
-        prefixes = LevelPrefixes();
-        walkKeyWith(used, false, prefixes);
+        position = wordLength;
+        return 0;
     }
-    return prefixes.keyPrefix();
+    from = std::min(from, maxPieceStart);
+    return walkedWord(source, used, LevelHeads(from + 8)).piece(from);
 }
 
 std::string CollationTable::sortKey(std::u16string source, int32_t levels) {

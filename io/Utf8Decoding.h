@@ -17,18 +17,10 @@ struct Utf8Sequence {
     std::size_t length = 0;
 };
 
-// Strict UTF-8: no overlong forms, no encoded surrogates, nothing above U+10FFFF. `left`
-// is at least 1. Urdu text is mostly two-byte sequences and ASCII, which are tried first.
-inline Utf8Sequence decodeUtf8(const unsigned char* p, std::size_t left) {
+// decodeUtf8 for what is not ASCII or a two-byte sequence.
+inline Utf8Sequence decodeLongUtf8(const unsigned char* p, std::size_t left) {
     const auto continues = [](unsigned char byte) { return (byte & 0xC0) == 0x80; };
     const unsigned char lead = p[0];
-    if (lead >= 0xC2 && lead < 0xE0) {
-        if (left < 2 || !continues(p[1]))
-            return {};
-        return {static_cast<char32_t>(((lead & 0x1F) << 6) | (p[1] & 0x3F)), 2};
-    }
-    if (lead < 0x80)
-        return {lead, 1};
     if (lead >= 0xE0 && lead < 0xF0) {
         if (left < 3 || !continues(p[1]) || !continues(p[2]))
             return {};
@@ -48,6 +40,21 @@ inline Utf8Sequence decodeUtf8(const unsigned char* p, std::size_t left) {
         return {code, 4};
     }
     return {}; // a stray continuation byte, C0, C1 or F5..FF
+}
+
+// Strict UTF-8: no overlong forms, no encoded surrogates, nothing above U+10FFFF. `left`
+// is at least 1. Urdu text is mostly two-byte sequences and ASCII, which are tried first
+// where the caller's loop is, without a call.
+[[gnu::always_inline]] inline Utf8Sequence decodeUtf8(const unsigned char* p, std::size_t left) {
+    const unsigned char lead = p[0];
+    if (lead >= 0xC2 && lead < 0xE0) {
+        if (left < 2 || (p[1] & 0xC0) != 0x80)
+            return {};
+        return {static_cast<char32_t>(((lead & 0x1F) << 6) | (p[1] & 0x3F)), 2};
+    }
+    if (lead < 0x80)
+        return {lead, 1};
+    return decodeLongUtf8(p, left);
 }
 
 // Writes the UTF-16 form of a code point at out; returns the end of what it wrote.
