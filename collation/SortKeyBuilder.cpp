@@ -82,6 +82,13 @@ void CollationTable::prepareSteps() {
     }
 }
 
+[[gnu::always_inline]] inline const OuterStep&
+CollationTable::outerStepOf(const OuterUnitSteps& steps, char16_t unit) const {
+    return steps.stepOf(unit, [this](char16_t first, OuterUnitSteps::Page& page) {
+        fillOuterPage(first, page);
+    });
+}
+
 uint8_t CollationTable::orderOf(char16_t unit) const {
     const int32_t slot = slotOf(unit);
     if (slot >= 0)
@@ -135,33 +142,36 @@ template <typename OrderOf> void composeYehWithHamza(std::u16string& text, const
 void CollationTable::prepareView(std::u16string_view given) {
     position = 0;
     // Most words hold none of the letters rewritten below, and their marks are in canonical
-    // order: they are walked where they are.
-    std::size_t i = 0;
+    // order: they are walked where they are. Most others only have hamza letters to rewrite,
+    // which needs no copy in canonical order first.
+    std::size_t count = given.size();
+    std::size_t i = count; // the first hamza letter
+    bool reorder = false;  // marks out of order, or an Arabic yeh that a hamza mark may join
     uint8_t lastOrder = 0;
-    for (; i < given.size(); ++i) {
-        const char16_t unit = given[i];
-        if (isHamzaLetter(unit) || unit == arabicYeh)
-            break;
+    for (std::size_t at = 0; at < count; ++at) {
+        const char16_t unit = given[at];
         const uint8_t order = orderOf(unit);
-        if (order != 0 && order < lastOrder)
+        if (unit == arabicYeh || (order != 0 && order < lastOrder)) {
+            reorder = true;
             break;
+        }
         lastOrder = order;
+        if (i == count && isHamzaLetter(unit))
+            i = at;
     }
-    if (i == given.size()) {
-        units = given.data();
-        wordLength = static_cast<int32_t>(given.size());
-        return;
+    std::u16string_view source = given;
+    if (reorder) {
+        const auto order = [this](char16_t unit) { return orderOf(unit); };
+        ordered.assign(given);
+        putMarksInOrder(ordered, order);
+        composeYehWithHamza(ordered, order);
+        source = ordered;
+        count = source.size();
+        i = 0;
+        while (i < count && !isHamzaLetter(source[i]))
+            ++i;
     }
-    const auto order = [this](char16_t unit) { return orderOf(unit); };
-    ordered.assign(given);
-    putMarksInOrder(ordered, order);
-    composeYehWithHamza(ordered, order);
-    const std::u16string_view source = ordered;
-    const std::size_t count = source.size();
     wordLength = static_cast<int32_t>(count);
-    i = 0;
-    while (i < count && !isHamzaLetter(source[i]))
-        ++i;
     if (i == count) {
         units = source.data();
         return;
@@ -723,12 +733,6 @@ void CollationTable::fillOuterPage(char16_t first, OuterUnitSteps::Page& page) c
         if (placeAlone(unit, recorded) && recorded.storeIn(step))
             step.alone = 1;
     }
-}
-
-const OuterStep& CollationTable::outerStepOf(const OuterUnitSteps& steps, char16_t unit) const {
-    return steps.stepOf(unit, [this](char16_t first, OuterUnitSteps::Page& page) {
-        fillOuterPage(first, page);
-    });
 }
 
 template <int32_t used, typename Sink> void CollationTable::walkSlowElement(Sink& sink) {
