@@ -568,7 +568,7 @@ const CollationElement* CollationTable::ownElementOf(char32_t c) const {
 
 template <int32_t used, typename Sink>
 void CollationTable::placeCodePoint(char32_t c, uint8_t form, Sink& sink) const {
-    // What the options leave out adds nothing, whatever line it has.
+    // What the options leave out adds nothing, whether or not a line places it.
     if (leftOut(c))
         return;
     if (const CollationElement* element = ownElementOf(c)) {

@@ -19,6 +19,8 @@ constexpr std::array<uint32_t, 5> rewrittenUnits{0x623, 0x624, 0x625, 0x626, 0x6
 
 constexpr int32_t firstLevelLow = 0x42;   // above the space's 0x41
 constexpr int32_t lowerLevelsHigh = 0x40; // below the space's 0x41
+// The space's fixed weights: a line that gives them to another unit (TAB) keys it as a space.
+constexpr std::array<int32_t, 3> spaceWeights{0x41, 0, 0};
 
 constexpr std::array<const char*, 3> levelNames{"first-level", "second-level", "third-level"};
 
@@ -200,7 +202,11 @@ private:
             return;
         }
         const std::string_view count = bytes.substr(0, reading.headerEnd);
-        if (!reading.headerClosed) {
+        // Three digits fill the loader's read; the '=' right after them goes with the rest of
+        // the line, as it should.
+        const bool equalsFollows =
+            reading.headerEnd < bytes.size() && bytes[reading.headerEnd] == '=';
+        if (!reading.headerClosed && !equalsFollows) {
             report(1, "no '=' after at most three hex digits of header count, and the loader "
                       "reads " +
                           shown(count) + " as the count and skips the rest of that line");
@@ -334,7 +340,7 @@ private:
             } else if (valueOf(field) != static_cast<uint32_t>(weight)) {
                 report(line, "the " + name + shown(field) + " reads as " + weightName(weight) +
                                  whyReadOtherwise(raw[level]));
-            } else {
+            } else if (record.weights != spaceWeights) {
                 checkWeightRange(line, level, weight);
             }
         }

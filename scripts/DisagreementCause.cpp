@@ -12,6 +12,13 @@ namespace tartivo::tools {
 
 namespace {
 
+// The causes that are deliberate rules of ours (docs/collation.md says why).
+constexpr std::string_view medialYehHamza = "medial yeh with hamza sorts as hamza";
+constexpr std::string_view presentationForm = "Arabic presentation form or ligature";
+constexpr std::string_view lookAlike = "Arabic look-alike folded into the Urdu letter";
+constexpr std::string_view markTwins =
+    "an ASCII mark and its Arabic twin share a first-level weight";
+
 bool inTable(char16_t u) {
     return (u >= 0x0600 && u <= 0x06FA) || u == 0x200C || u == u' ';
 }
@@ -28,6 +35,15 @@ bool isDigit(char16_t u) {
 bool isPunctuation(char16_t u) {
     return (u >= 0x0606 && u <= 0x060F) || u == 0x061B || (u >= 0x061D && u <= 0x061F) ||
            (u >= 0x066A && u <= 0x066D) || u == 0x06D4 || u == 0x06DE || u == 0x06E9;
+}
+// , and ، ; and ؛ ? and ؟ . and ۔ % and ٪: one mark in two scripts, one first-level weight.
+bool areMarkTwins(char16_t x, char16_t y) {
+    static constexpr std::u16string_view ascii = u",;?.%";
+    static constexpr std::u16string_view arabic = u"\u060C\u061B\u061F\u06D4\u066A";
+    const std::size_t i = ascii.find(x);
+    const std::size_t k = ascii.find(y);
+    return (i != std::u16string_view::npos && arabic[i] == y) ||
+           (k != std::u16string_view::npos && arabic[k] == x);
 }
 bool isMark(char16_t u) {
     return (u >= 0x064B && u <= 0x065F) || u == 0x0670;
@@ -122,7 +138,7 @@ std::string likelyCause(const std::u16string& a, const std::u16string& b,
     const std::size_t p = firstDifference(sa, sb);
     for (const std::size_t where : {p0, p}) {
         if (anyIn(window(a, where), window(b, where), isPresentationForm))
-            return "Arabic presentation form or ligature";
+            return std::string(presentationForm);
         if (anyIn(window(a, where), window(b, where), isOtherIgnorable))
             return "control or default-ignorable character";
     }
@@ -135,6 +151,8 @@ std::string likelyCause(const std::u16string& a, const std::u16string& b,
         if (tartivoPutsFirst(aWithStartOfB, b))
             return lowerLevelCause(a, b, p0) + ", ahead of a first-level difference";
     }
+    if (p < sa.size() && p < sb.size() && areMarkTwins(sa[p], sb[p]))
+        return std::string(markTwins);
     const std::u16string_view wa = window(sa, p);
     const std::u16string_view wb = window(sb, p);
     const auto any = [&](const std::function<bool(char16_t)>& test) { return anyIn(wa, wb, test); };
@@ -163,9 +181,9 @@ std::string likelyCause(const std::u16string& a, const std::u16string& b,
     if (any(isIgnorable))
         return "ZWNJ or tatweel (ignorable)";
     if (hasMedialYehHamza(wa) || hasMedialYehHamza(wb))
-        return "medial yeh with hamza sorts as hamza";
+        return std::string(medialYehHamza);
     if (any(isLookAlike))
-        return "Arabic look-alike folded into the Urdu letter";
+        return std::string(lookAlike);
     if (any(isDigit))
         return "Urdu and Arabic-Indic digits";
     if (any(isPunctuation))
@@ -179,6 +197,11 @@ std::string likelyCause(const std::u16string& a, const std::u16string& b,
     if (any(isHamzaForm))
         return "hamza form";
     return "letter order";
+}
+
+bool isDeliberateRule(std::string_view cause) {
+    return cause == medialYehHamza || cause == presentationForm || cause == lookAlike ||
+           cause == markTwins;
 }
 
 } // namespace tartivo::tools

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace tartivo::tools {
 
@@ -16,5 +17,9 @@ using TartivoOrder = std::function<bool(const std::u16string&, const std::u16str
 // which of the two is the cause.
 std::string likelyCause(const std::u16string& icuFirst, const std::u16string& icuSecond,
                         const TartivoOrder& tartivoPutsFirst);
+
+// Whether a cause that likelyCause names is a deliberate rule of ours, documented in
+// docs/collation.md, rather than a gap.
+bool isDeliberateRule(std::string_view cause);
 
 } // namespace tartivo::tools

@@ -2,7 +2,8 @@
 //   compare-icu [--table FILE] [--quiet] [--examples N] WORDLIST...
 // A list that mixes lines holding Latin letters or ASCII digits with other lines is also
 // measured on each kind alone. Disagreements are grouped by their likely cause, with at most
-// N example pairs each (default: all).
+// N example pairs each (default: all); the agreement is also given with the pairs that our
+// deliberate rules explain set aside.
 #include "collation/CollationTable.h"
 #include "scripts/DisagreementCause.h"
 #include "scripts/IcuComparison.h"
@@ -60,10 +61,12 @@ void printFigures(const std::string& name, const tartivo::tools::OrderComparison
                 c.disagreements.size());
 }
 
-void printCauses(const tartivo::tools::OrderComparison& c, tartivo::CollationTable& table,
-                 std::size_t examples) {
-    using tartivo::tools::toUtf8;
-    using Pair = std::pair<std::u16string, std::u16string>;
+using Pair = std::pair<std::u16string, std::u16string>;
+using PairsByCause = std::vector<std::pair<std::string, std::vector<const Pair*>>>;
+
+// The disagreements grouped by their likely cause, the largest group first.
+PairsByCause groupByCause(const tartivo::tools::OrderComparison& c,
+                          tartivo::CollationTable& table) {
     std::map<std::string, std::vector<const Pair*>> byCause;
     // Ties broken by code units, as the sort breaks them.
     const auto tartivoPutsFirst = [&](const std::u16string& x, const std::u16string& y) {
@@ -73,13 +76,36 @@ void printCauses(const tartivo::tools::OrderComparison& c, tartivo::CollationTab
     for (const Pair& pair : c.disagreements)
         byCause[tartivo::tools::likelyCause(pair.first, pair.second, tartivoPutsFirst)].push_back(
             &pair);
-    std::vector<std::pair<std::string, std::vector<const Pair*>>> groups(byCause.begin(),
-                                                                         byCause.end());
+    PairsByCause groups(byCause.begin(), byCause.end());
     std::stable_sort(groups.begin(), groups.end(), [](const auto& x, const auto& y) {
         return x.second.size() > y.second.size();
     });
+    return groups;
+}
+
+// The agreement once the pairs that our deliberate rules explain are set aside: the figure
+// that shows what is left to mend.
+void printWithoutDeliberateRules(const tartivo::tools::OrderComparison& c,
+                                 const PairsByCause& groups) {
+    std::size_t explained = 0;
+    for (const auto& [cause, pairs] : groups)
+        if (tartivo::tools::isDeliberateRule(cause))
+            explained += pairs.size();
+    const std::size_t counted = c.pairCount - explained;
+    std::printf("  with the %zu pair%s that deliberate rules of ours explain set aside: %zu of %zu "
+                "agree (%.2f%%)\n",
+                explained, explained == 1 ? "" : "s", c.agreeingPairs, counted,
+                counted == 0
+                    ? 100.0
+                    : 100.0 * static_cast<double>(c.agreeingPairs) / static_cast<double>(counted));
+}
+
+void printCauses(const PairsByCause& groups, std::size_t examples) {
+    using tartivo::tools::toUtf8;
     for (const auto& [cause, pairs] : groups) {
-        std::printf("  [%s]: %zu\n", cause.c_str(), pairs.size());
+        std::printf("  [%s]%s: %zu\n", cause.c_str(),
+                    tartivo::tools::isDeliberateRule(cause) ? " (deliberate rule)" : "",
+                    pairs.size());
         for (std::size_t i = 0; i < pairs.size() && i < examples; ++i)
             std::printf("    ICU: %s < %s   Tartivo: the other way\n",
                         toUtf8(pairs[i]->first).c_str(), toUtf8(pairs[i]->second).c_str());
@@ -91,7 +117,9 @@ void report(const std::string& list, const std::vector<std::u16string>& words,
             const Arguments& args) {
     const tartivo::tools::OrderComparison all =
         tartivo::tools::compareWithIcu(words, table, collator);
+    const PairsByCause groups = groupByCause(all, table);
     printFigures(list, all);
+    printWithoutDeliberateRules(all, groups);
     std::vector<std::u16string> latin;
     std::vector<std::u16string> rest;
     for (const std::u16string& word : words)
@@ -102,7 +130,7 @@ void report(const std::string& list, const std::vector<std::u16string>& words,
         printFigures("  the other lines", tartivo::tools::compareWithIcu(rest, table, collator));
     }
     if (!args.quiet)
-        printCauses(all, table, args.examples);
+        printCauses(groups, args.examples);
 }
 
 } // namespace

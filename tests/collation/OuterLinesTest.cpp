@@ -60,23 +60,20 @@ TEST(OuterLines, KeysUseLinesOutsideTheBlock) {
     EXPECT_EQ(table.listFor(u' '), nullptr);
 }
 
-// Dictionary order leaves punctuation out even where a line outside the block gives it weights.
-TEST(OuterLines, IgnoredPunctuationWithALineAddsNothing) {
-    CollationTable table = loadedTable(lines({"2=", "[0628][0010,0005,0005]", "[002C][0021,0005,0005]"}));
-    table.setKeyOptions(KeyOptions{false, true});
-    for (const std::u16string word : {u",\u0628", u"\u0628,", u"\u0628,\u0628,"}) {
-        std::u16string without = word;
-        std::erase(without, u',');
-        EXPECT_EQ(table.sortKey(word, 3), table.sortKey(without, 3));
-    }
-}
-
 // The block's letters key exactly as in a table without the outside lines.
 TEST(OuterLines, LeaveBlockKeysAlone) {
     CollationTable withOuter = loadedTable(outerTableText);
     CollationTable blockOnly = loadedTable(lines({"1=", "[0628][0010,0005,0005]"}));
     for (const std::u16string word : {u"\u0628", u"\u0628 \u0628", u"\u0628\u0628\r"})
         EXPECT_EQ(withOuter.sortKey(word, 3), blockOnly.sortKey(word, 3));
+}
+
+// Dictionary order leaves punctuation out, whether a line places it or the engine would.
+TEST(OuterLines, LeftOutPunctuationAddsNothingWhateverItsLine) {
+    CollationTable table =
+        loadedTable(lines({"2=", "[0628][0010,0005,0005]", "[002D][0030,0005,0005]"}));
+    table.setKeyOptions({.numeric = false, .ignorePunctuation = true});
+    EXPECT_EQ(table.sortKey(u"\u0628-\u0628", 3), table.sortKey(u"\u0628\u0628", 3));
 }
 
 } // namespace

@@ -140,6 +140,11 @@ const std::string alef = "[0627][0064,0005,0005]";
 std::vector<SmallCase> smallCases() {
     return {
         {"Clean", lines({"2=", alef, "[0627,0653][0065,0005,0005]", "[0654][0000,0020,0000]"}), {}},
+        {"SpaceWeightsKeyAnotherUnitAsTheSpace", lines({"2=", alef, "[0009][0041,0000,0000]"}), {}},
+        {"SpacesFirstLevelWithOtherWeights",
+         lines({"2=", alef, "[0009][0041,0005,0005]"}),
+         {{3, "first-level weight 0x41 is outside 0x42..0xFF"}}},
+        {"ThreeDigitHeader", lines({"001=", alef}), {}},
         {"CleanWithoutLastLineEnd", "1=\r\n" + alef, {}},
         {"CleanWithLfLineEnds", lines({"1=", alef}, "\n"), {}},
         {"OneOrTwoEmptyLinesAreHarmless",

@@ -46,6 +46,7 @@ TEST(KeyOptions, NumericComparesDigitRunsByValue) {
         {"zero before one", u"00", u"1", R::FirstLevel},
         {"leading zeros before the digit script", u"۲", u"02", R::SecondLevel},
         {"same value: digit script at the third level", u"باب ۲", u"باب ٢", R::ThirdLevel},
+        {"ASCII digits after the others of the same value", u"باب ٢", u"باب 2", R::ThirdLevel},
         {"numbers before letters", u"۹۹", u"ا", R::FirstLevel},
         {"punctuation before numbers", u"۔", u"0", R::FirstLevel},
         {"number before its extension", u"باب 1", u"باب 1ا", R::FirstLevel},

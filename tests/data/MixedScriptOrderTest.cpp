@@ -97,7 +97,7 @@ TEST_F(MixedScript, NormalizationAndIgnorablesLeaveKeysAlone) {
     const std::u16string letters = u"ابپتکگلمنوہیےئأإؤۓيھ ";
     const std::u16string marks = u"\u064E\u064F\u0650\u0651\u0652\u0654\u0670\u064B";
     const std::u16string hamzaSeats = u"\u0623\u0625\u0624\u06D3";
-    const std::u16string ignorables = u"\r\t\u0001\u200B\u200D\u2060\uFEFF";
+    const std::u16string ignorables = u"\r\u0001\u200B\u200D\u2060\uFEFF";
     std::mt19937 random(1107);
     const auto pick = [&random](const std::u16string& from) {
         return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];

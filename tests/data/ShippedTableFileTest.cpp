@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <regex>
 #include <set>
@@ -14,8 +15,7 @@
 namespace tartivo {
 namespace {
 
-constexpr char16_t firstSlot = 0x600;
-constexpr char16_t lastSlot = 0x6FA;
+constexpr std::array<int32_t, 3> spaceWeights{0x41, 0, 0};
 
 struct TableLines {
     std::string header;
@@ -54,10 +54,19 @@ protected:
         loaded = table.load(TARTIVO_SHIPPED_TABLE);
     }
 
+    // The first unit of every data line but U+200C's, which has an element of its own.
+    std::set<uint32_t> unitsWithLines() const {
+        std::set<uint32_t> units;
+        for (const std::string& line : lines.data)
+            if (const uint32_t first = hexValue(line.substr(1, 4)); first != 0x200C)
+                units.insert(first);
+        return units;
+    }
+
     std::size_t reachableElementCount() const {
         std::size_t count = table.zwnj().has_value() ? 1 : 0;
-        for (char16_t unit = firstSlot; unit <= lastSlot; ++unit)
-            if (const auto* list = table.listFor(unit))
+        for (const uint32_t unit : unitsWithLines())
+            if (const auto* list = table.listFor(static_cast<char16_t>(unit)))
                 count += list->size();
         return count;
     }
@@ -87,15 +96,10 @@ TEST_F(ShippedTableFile, LoadsAndEveryDataLineBecomesAnElement) {
 
 TEST_F(ShippedTableFile, HeaderDeclaresExactlyTheListsTheLinesOpen) {
     ASSERT_TRUE(loaded);
-    std::set<uint32_t> firstUnits;
-    for (const std::string& line : lines.data) {
-        const uint32_t first = hexValue(line.substr(1, 4));
-        if (first >= firstSlot && first <= lastSlot)
-            firstUnits.insert(first);
-    }
+    const std::set<uint32_t> firstUnits = unitsWithLines();
     std::size_t unitsWithList = 0;
-    for (char16_t unit = firstSlot; unit <= lastSlot; ++unit)
-        if (table.listFor(unit) != nullptr)
+    for (const uint32_t unit : firstUnits)
+        if (table.listFor(static_cast<char16_t>(unit)) != nullptr)
             ++unitsWithList;
 
     const auto declared =
@@ -110,10 +114,10 @@ TEST_F(ShippedTableFile, HeaderDeclaresExactlyTheListsTheLinesOpen) {
 // with a contraction and the letter alone would take that contraction's weights.
 TEST_F(ShippedTableFile, EveryListStartsWithItsOwnElement) {
     ASSERT_TRUE(loaded);
-    for (char16_t unit = firstSlot; unit <= lastSlot; ++unit)
-        if (const auto* list = table.listFor(unit)) {
+    for (const uint32_t unit : unitsWithLines())
+        if (const auto* list = table.listFor(static_cast<char16_t>(unit))) {
             ASSERT_FALSE(list->empty());
-            EXPECT_EQ(list->front().code, unit) << std::hex << static_cast<int>(unit);
+            EXPECT_EQ(list->front().code, static_cast<int32_t>(unit)) << std::hex << unit;
         }
 }
 
@@ -128,8 +132,8 @@ TEST_F(ShippedTableFile, WeightsStayInTheRangesThatKeepJoinedKeysInOrder) {
     EXPECT_EQ(alif->front().weights[2], common);
 
     std::vector<CollationElement> elements;
-    for (char16_t unit = firstSlot; unit <= lastSlot; ++unit)
-        if (const auto* list = table.listFor(unit))
+    for (const uint32_t unit : unitsWithLines())
+        if (const auto* list = table.listFor(static_cast<char16_t>(unit)))
             elements.insert(elements.end(), list->begin(), list->end());
 
     int32_t highestThird = 0;
@@ -139,6 +143,8 @@ TEST_F(ShippedTableFile, WeightsStayInTheRangesThatKeepJoinedKeysInOrder) {
     for (const CollationElement& e : elements) {
         const auto [first, second, third] = e.weights;
         SCOPED_TRACE(::testing::Message() << std::hex << "element code " << e.code);
+        if (e.weights == spaceWeights)
+            continue; // keyed as the space (TAB)
         EXPECT_GE(second, 0);
         EXPECT_LT(second, 0x41);
         EXPECT_GE(third, 0);

@@ -1,4 +1,5 @@
 // Dictionary-order rules of the shipped table, checked through the engine.
+#include "collation/CharacterClasses.h"
 #include "collation/CollationTable.h"
 #include "tests/data/OrderRelation.h"
 
@@ -6,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tartivo {
@@ -126,16 +128,65 @@ TEST_F(ShippedTable, DiacriticsSortInTheirOrderAtTheSecondLevel) {
         expectOrder({"diacritic order", words[i], words[i + 1], R::SecondLevel});
 }
 
-// Urdu digits and the Arabic-Indic digit of the same value differ only at the third level.
-TEST_F(ShippedTable, DigitsSortByValueInBothScripts) {
+// Digits of one value share the first level: Urdu, then Arabic-Indic, then ASCII at the third.
+TEST_F(ShippedTable, DigitsSortByValueInEveryScript) {
     for (char16_t value = 0; value < 10; ++value) {
         const std::u16string urdu(1, static_cast<char16_t>(0x06F0 + value));
         const std::u16string arabic(1, static_cast<char16_t>(0x0660 + value));
+        const std::u16string ascii(1, static_cast<char16_t>(u'0' + value));
         expectOrder({"same digit in two scripts", urdu, arabic, R::ThirdLevel});
+        expectOrder({"ASCII digit after the others of its value", arabic, ascii, R::ThirdLevel});
         if (value < 9)
-            expectOrder({"next digit", arabic,
+            expectOrder({"next digit", ascii,
                          std::u16string(1, static_cast<char16_t>(0x06F1 + value)), R::FirstLevel});
     }
+    expectOrder({"numbers in mixed scripts digit by digit", u"باب 10", u"باب ۱۱", R::FirstLevel});
+    expectOrder({"a number in two scripts", u"باب ۱۰", u"باب 10", R::ThirdLevel});
+}
+
+// ASCII and general marks sit among the Arabic ones; a mark and its twin in the other script
+// share a first-level weight, the Arabic one first, with no other mark between them.
+TEST_F(ShippedTable, MarksOfBothScriptsInterleave) {
+    const std::vector<OrderCase> cases = {
+        {"the space before every mark", u"کم سن", u"کم-سن", R::FirstLevel},
+        {"hyphen with the comma", u"کم،", u"کم-", R::ThirdLevel},
+        {"comma before semicolon", u",", u";", R::FirstLevel},
+        {"colon with the semicolon", u"؛", u":", R::ThirdLevel},
+        {"semicolon before question mark", u":", u"؟", R::FirstLevel},
+        {"exclamation with the question mark", u"?", u"!", R::ThirdLevel},
+        {"question mark before full stop", u"!", u"۔", R::FirstLevel},
+        {"quotation mark with the full stop", u".", u"\"", R::ThirdLevel},
+        {"full stop before percent", u"\"", u"٪", R::FirstLevel},
+        {"brackets with the percent sign", u"%", u"(", R::ThirdLevel},
+        {"quotes of both kinds", u")", u"\u201C", R::FirstLevel},
+        {"symbols after punctuation", u"#", u"+", R::FirstLevel},
+        {"currency last", u"~", u"$", R::FirstLevel},
+        {"marks before digits", u"$", u"۰", R::FirstLevel},
+        {"a word before its punctuated form", u"کم", u"کم.", R::FirstLevel},
+        {"en dash with the hyphen", u"a-b", u"a\u2013b", R::ThirdLevel},
+    };
+    for (const OrderCase& c : cases)
+        expectOrder(c);
+
+    std::vector<std::u16string> marks;
+    for (char16_t unit = 0x21; unit < 0x3000; ++unit)
+        if (isPunctuationOrSymbol(unit))
+            marks.emplace_back(1, unit);
+    for (const auto& [arabic, ascii] : std::vector<std::pair<std::u16string, std::u16string>>{
+             {u"،", u","}, {u"؛", u";"}, {u"؟", u"?"}, {u"۔", u"."}, {u"٪", u"%"}}) {
+        expectOrder({"twin marks", arabic, ascii, R::ThirdLevel});
+        for (const std::u16string& mark : marks)
+            EXPECT_FALSE(table->compareWords(arabic, mark, 3) < 0 &&
+                         table->compareWords(mark, ascii, 3) < 0)
+                << "between twins: U+" << std::hex << static_cast<int>(mark[0]);
+    }
+}
+
+// TAB and every other space sort like the space.
+TEST_F(ShippedTable, EverySpaceSortsAsTheSpace) {
+    for (const char16_t space : {u'\t', u'\u00A0', u'\u1680', u'\u2000', u'\u2005', u'\u200A',
+                                 u'\u202F', u'\u205F', u'\u3000'})
+        expectOrder({"a space", u"کم سن", u"کم" + std::u16string(1, space) + u"سن", R::SameKey});
 }
 
 } // namespace
