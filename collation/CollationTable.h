@@ -2,9 +2,11 @@
 
 #include "collation/CollationElement.h"
 #include "collation/KeyOptions.h"
+#include "collation/OuterUnitSteps.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,6 +89,10 @@ public:
     void appendSortKey(std::u16string_view word, int32_t levels, std::string& out);
     // The key's first eight bytes as a big-endian number, zero past the key's end.
     uint64_t sortKeyPrefix(std::u16string_view word, int32_t levels);
+    // The key's bytes from..from + 7 (from at most maxPieceStart) the same way: what is
+    // needed of a key past its first eight bytes, without building all of it.
+    static constexpr std::size_t maxPieceStart = 24;
+    uint64_t sortKeyPiece(std::u16string_view word, int32_t levels, std::size_t from);
     void prepareWord(std::u16string word);
     bool nextElement(std::array<int32_t, 3>& weights, int32_t levels);
     int32_t compareWords(std::u16string first, std::u16string second, int32_t levels);
@@ -109,7 +115,8 @@ private:
 
     // load and loadBytes over a reader of the file or of its bytes, which open() opens.
     template <typename Reader, typename Open> bool loadWith(Reader& reader, Open open);
-    // Refills unitSteps from the lists; load() calls it once the lists are complete.
+    // Refills unitSteps from the lists and starts outerSteps afresh; load() calls it once the
+    // lists are complete.
     void prepareSteps();
     // Walks the word set up in units/wordLength/position, handing the sink each element's
     // byte on each used level: sink.put(level, byte, written), written 0 when the weight
@@ -117,6 +124,10 @@ private:
     // the walk gives up (false) at a letter that prepareView would rewrite.
     template <int32_t used, typename Sink> bool walkKey(bool unprepared, Sink& sink);
     template <typename Sink> bool walkKeyWith(int32_t used, bool unprepared, Sink& sink);
+    // A copy of `fresh` that has walked the whole word (prepared if need be, or as far as
+    // the sink wants it).
+    template <typename Sink>
+    Sink walkedWord(std::u16string_view source, int32_t used, const Sink& fresh);
     // The walk's slow path for the element at position: contractions, units outside the
     // table's range and whatever the options change. Moves position past it.
     template <int32_t used, typename Sink> void walkSlowElement(Sink& sink);
@@ -127,7 +138,15 @@ private:
     template <int32_t used, typename Sink> void walkUncovered(Sink& sink);
     // Keys one code point: its own table element if it has one, else the engine's rules.
     // A third-level weight `form` (0: none) replaces the third level of what it writes.
-    template <int32_t used, typename Sink> void placeCodePoint(char32_t c, uint8_t form, Sink& sink);
+    template <int32_t used, typename Sink>
+    void placeCodePoint(char32_t c, uint8_t form, Sink& sink) const;
+    // What a unit outside the block adds to a key when the units beside it make no
+    // difference, written on every level; false (nothing written) when they may: half of
+    // a surrogate pair, a digit of a number, the first unit of a contraction.
+    template <typename Sink> bool placeAlone(char16_t unit, Sink& sink) const;
+    // The step of a unit outside the block, its page filled by fillOuterPage if need be.
+    const OuterStep& outerStepOf(const OuterUnitSteps& steps, char16_t unit) const;
+    void fillOuterPage(char16_t first, OuterUnitSteps::Page& page) const;
     // The own element of a code point with a line, the space or U+200C; null otherwise.
     const CollationElement* ownElementOf(char32_t c) const;
     // Whether the options leave this unit out of every key.
@@ -167,8 +186,14 @@ private:
     std::array<int32_t, slotCount> listIndex{};
     std::array<UnitStep, slotCount> unitSteps{};
     std::vector<OuterList> outerLists; // sorted by unit
+    // Shared by copies: never changed once made, only filled in (null: every unit outside
+    // the block takes the slow path).
+    std::shared_ptr<const OuterUnitSteps> outerSteps;
     // Level bytes of a long word's key, kept to reuse its capacity.
     std::string levelBytes;
+
+    // The tests compare keys built with outerSteps against keys built without.
+    friend class OuterStepsProbe;
 };
 
 // The lookups sit on the key builder's hot path, so they are inline.

@@ -42,6 +42,8 @@ bool isHamzaLetter(char16_t unit) {
 } // namespace
 
 void CollationTable::prepareSteps() {
+    // Copies made before keep the steps they have; this table's are filled afresh.
+    outerSteps = std::make_shared<const OuterUnitSteps>();
     for (std::size_t slot = 0; slot < unitSteps.size(); ++slot) {
         UnitStep& step = unitSteps[slot];
         step = UnitStep{};
@@ -80,10 +82,19 @@ void CollationTable::prepareSteps() {
     }
 }
 
+[[gnu::always_inline]] inline const OuterStep&
+CollationTable::outerStepOf(const OuterUnitSteps& steps, char16_t unit) const {
+    return steps.stepOf(unit, [this](char16_t first, OuterUnitSteps::Page& page) {
+        fillOuterPage(first, page);
+    });
+}
+
 uint8_t CollationTable::orderOf(char16_t unit) const {
     const int32_t slot = slotOf(unit);
-    return slot >= 0 ? unitSteps[static_cast<std::size_t>(slot)].order
-                     : unicode::combiningClass(unit);
+    if (slot >= 0)
+        return unitSteps[static_cast<std::size_t>(slot)].order;
+    return outerSteps != nullptr ? outerStepOf(*outerSteps, unit).order
+                                 : unicode::combiningClass(unit);
 }
 
 namespace {
@@ -131,33 +142,36 @@ template <typename OrderOf> void composeYehWithHamza(std::u16string& text, const
 void CollationTable::prepareView(std::u16string_view given) {
     position = 0;
     // Most words hold none of the letters rewritten below, and their marks are in canonical
-    // order: they are walked where they are.
-    std::size_t i = 0;
+    // order: they are walked where they are. Most others only have hamza letters to rewrite,
+    // which needs no copy in canonical order first.
+    std::size_t count = given.size();
+    std::size_t i = count; // the first hamza letter
+    bool reorder = false;  // marks out of order, or an Arabic yeh that a hamza mark may join
     uint8_t lastOrder = 0;
-    for (; i < given.size(); ++i) {
-        const char16_t unit = given[i];
-        if (isHamzaLetter(unit) || unit == arabicYeh)
-            break;
+    for (std::size_t at = 0; at < count; ++at) {
+        const char16_t unit = given[at];
         const uint8_t order = orderOf(unit);
-        if (order != 0 && order < lastOrder)
+        if (unit == arabicYeh || (order != 0 && order < lastOrder)) {
+            reorder = true;
             break;
+        }
         lastOrder = order;
+        if (i == count && isHamzaLetter(unit))
+            i = at;
     }
-    if (i == given.size()) {
-        units = given.data();
-        wordLength = static_cast<int32_t>(given.size());
-        return;
+    std::u16string_view source = given;
+    if (reorder) {
+        const auto order = [this](char16_t unit) { return orderOf(unit); };
+        ordered.assign(given);
+        putMarksInOrder(ordered, order);
+        composeYehWithHamza(ordered, order);
+        source = ordered;
+        count = source.size();
+        i = 0;
+        while (i < count && !isHamzaLetter(source[i]))
+            ++i;
     }
-    const auto order = [this](char16_t unit) { return orderOf(unit); };
-    ordered.assign(given);
-    putMarksInOrder(ordered, order);
-    composeYehWithHamza(ordered, order);
-    const std::u16string_view source = ordered;
-    const std::size_t count = source.size();
     wordLength = static_cast<int32_t>(count);
-    i = 0;
-    while (i < count && !isHamzaLetter(source[i]))
-        ++i;
     if (i == count) {
         units = source.data();
         return;
@@ -301,6 +315,9 @@ class LevelRegions {
 public:
     LevelRegions(const LevelRegions&) = delete; // the cursors point into the object
     LevelRegions& operator=(const LevelRegions&) = delete;
+    // The whole key is wanted: the walk never stops early for it.
+    static constexpr bool full() { return false; }
+
     LevelRegions(std::size_t length, std::string& longWords) : length(length), longWords(longWords) {
         bytes = stackBytes.data();
         if (length > stackUnits) {
@@ -322,6 +339,16 @@ public:
 
     // Room for `count` more bytes on every level, and one more to write without keeping.
     void reserve(std::size_t count) {
+        const auto room = [this](std::size_t level) {
+            return static_cast<std::size_t>(ends[level] - cursors[level]);
+        };
+        if (room(0) > count && room(1) > count && room(2) > count) [[likely]]
+            return;
+        grow(count);
+    }
+
+private:
+    [[gnu::noinline]] void grow(std::size_t count) {
         std::size_t needed = 0;
         for (std::size_t level = 0; level < 3; ++level) {
             const auto used = static_cast<std::size_t>(cursors[level] - (bytes + level * length));
@@ -344,6 +371,7 @@ public:
         ends = {bytes + length, bytes + 2 * length, bytes + 3 * length};
     }
 
+public:
     // Closes the gaps between the levels, then one append. Short levels are read whole
     // into sixteen-byte pieces before either is written back (what lies past a level in
     // its piece is overwritten next or left out).
@@ -385,6 +413,9 @@ class LevelPrefixes {
 public:
     void reserve(std::size_t) {}
 
+    // Eight bytes of the first level are the whole prefix: nothing after them counts.
+    bool full() const { return counts[0] >= 8; }
+
     void put(std::size_t level, uint8_t byte, unsigned written) {
         if (counts[level] < 8) {
             numbers[level] |= uint64_t{byte} << (56 - 8 * counts[level]);
@@ -406,6 +437,48 @@ public:
 private:
     std::array<uint64_t, 3> numbers{};
     std::array<unsigned, 3> counts{};
+};
+
+// Collects the first bytes of each level, enough for the key's bytes up to a given end.
+class LevelHeads {
+public:
+    static constexpr std::size_t most = CollationTable::maxPieceStart + 8;
+
+    explicit LevelHeads(std::size_t wanted) : wanted(std::min(wanted, most)) {}
+
+    void reserve(std::size_t) {}
+
+    bool full() const { return counts[0] >= wanted; }
+
+    void put(std::size_t level, uint8_t byte, unsigned written) {
+        if (counts[level] < wanted) {
+            heads[level][counts[level]] = byte;
+            counts[level] += written;
+        }
+    }
+
+    // The key's bytes from..from + 7 as a big-endian number, zero past what was collected.
+    uint64_t piece(std::size_t from) const {
+        uint64_t number = 0;
+        std::size_t taken = 0;
+        std::size_t skip = from;
+        for (std::size_t level = 0; level < 3 && taken < 8; ++level) {
+            const std::size_t count = counts[level];
+            if (skip >= count) {
+                skip -= count;
+                continue;
+            }
+            for (std::size_t k = skip; k < count && taken < 8; ++k, ++taken)
+                number |= uint64_t{heads[level][k]} << (56 - 8 * taken);
+            skip = 0;
+        }
+        return number;
+    }
+
+private:
+    std::size_t wanted;
+    std::array<std::array<uint8_t, most>, 3> heads{};
+    std::array<std::size_t, 3> counts{};
 };
 
 } // namespace
@@ -494,7 +567,7 @@ const CollationElement* CollationTable::ownElementOf(char32_t c) const {
 }
 
 template <int32_t used, typename Sink>
-void CollationTable::placeCodePoint(char32_t c, uint8_t form, Sink& sink) {
+void CollationTable::placeCodePoint(char32_t c, uint8_t form, Sink& sink) const {
     // What the options leave out adds nothing, whether or not a line places it.
     if (leftOut(c))
         return;
@@ -598,6 +671,70 @@ template <int32_t used, typename Sink> void CollationTable::walkUncovered(Sink& 
     placeCodePoint<used>(c, 0, sink);
 }
 
+namespace {
+
+// Collects the kept bytes of each level, for an outer unit's step.
+class RecordedLevels {
+public:
+    void reserve(std::size_t) {}
+
+    void put(std::size_t level, uint8_t byte, unsigned written) {
+        if (written != 0)
+            levels[level].push_back(static_cast<char>(byte));
+    }
+
+    // Copies the bytes into step; false when they do not fit.
+    bool storeIn(OuterStep& step) const {
+        if (levels[0].size() + levels[1].size() + levels[2].size() > OuterStep::capacity)
+            return false;
+        std::size_t at = 0;
+        for (std::size_t level = 0; level < 3; ++level) {
+            step.counts[level] = static_cast<uint8_t>(levels[level].size());
+            step.most = std::max(step.most, step.counts[level]);
+            for (const char byte : levels[level])
+                step.bytes[at++] = static_cast<uint8_t>(byte);
+        }
+        return true;
+    }
+
+private:
+    std::array<std::string, 3> levels;
+};
+
+} // namespace
+
+template <typename Sink> bool CollationTable::placeAlone(char16_t unit, Sink& sink) const {
+    // As walkSlowElement takes a single unit: left out first, then the number, the unit's
+    // own list, U+200C's and the space's elements, then the engine's rules.
+    if (unit >= 0xD800 && unit <= 0xDFFF)
+        return false;
+    if (leftOut(unit))
+        return true;
+    if (options.numeric && digitValue(unit) >= 0)
+        return false;
+    if (const OuterList* outer = outerListOf(unit)) {
+        const ElementList& list = lists[static_cast<std::size_t>(outer->index)];
+        if (list.size() > (outer->hasOwn ? 1U : 0U))
+            return false;
+    }
+    placeCodePoint<3>(unit, 0, sink);
+    return true;
+}
+
+void CollationTable::fillOuterPage(char16_t first, OuterUnitSteps::Page& page) const {
+    for (std::size_t k = 0; k < page.size(); ++k) {
+        const auto unit = static_cast<char16_t>(first + k);
+        OuterStep& step = page[k];
+        step.order = unicode::combiningClass(unit);
+        // The block's units have steps of their own and never come here.
+        if (slotOf(unit) >= 0)
+            continue;
+        RecordedLevels recorded;
+        if (placeAlone(unit, recorded) && recorded.storeIn(step))
+            step.alone = 1;
+    }
+}
+
 template <int32_t used, typename Sink> void CollationTable::walkSlowElement(Sink& sink) {
     const char16_t unit = units[position];
     if (options.numeric && digitValue(unit) >= 0) {
@@ -628,6 +765,7 @@ template <int32_t used, typename Sink>
         std::min(static_cast<uint32_t>(highCode - lowCode), static_cast<uint32_t>(slotCount - 1));
     const UnitStep* const steps = unitSteps.data();
     const uint8_t* const seconds = secondFlags.data();
+    const OuterUnitSteps* const outer = outerSteps.get();
     std::size_t at = static_cast<std::size_t>(position);
     uint8_t lastOrder = 0;
     while (at < end) {
@@ -636,6 +774,10 @@ template <int32_t used, typename Sink>
         const uint32_t slot = static_cast<uint32_t>(word[at]) - low;
         if (slot <= last) {
             const UnitStep step = steps[slot];
+            // A sink that has all it wants stops before a starter that prepareView leaves
+            // as it is: neither the rewrites nor the mark order reach back across it.
+            if (sink.full() && step.order == 0 && step.kind != stepRewritten)
+                break;
             // Marks out of canonical order are put in order by prepareView.
             if (unprepared) {
                 if (step.order != 0 && step.order < lastOrder)
@@ -663,6 +805,33 @@ template <int32_t used, typename Sink>
             if (unprepared &&
                 (step.kind == stepRewritten || (next <= last && isHamzaLetter(word[at + 1]))))
                 return false;
+        } else if (outer != nullptr) {
+            // Units outside the block that need no context are copied from their steps.
+            const OuterStep& step = outerStepOf(*outer, word[at]);
+            if (sink.full() && step.order == 0)
+                break;
+            if (unprepared) {
+                if (step.order != 0 && step.order < lastOrder)
+                    return false;
+                lastOrder = step.order;
+            }
+            if (step.alone != 0) {
+                ++at;
+                if (step.most > 1)
+                    sink.reserve(step.most);
+                const uint8_t* bytes = step.bytes.data();
+                for (const uint8_t* const stop = bytes + step.counts[0]; bytes != stop; ++bytes)
+                    sink.put(0, *bytes, 1);
+                if constexpr (used > 1) {
+                    for (const uint8_t* const stop = bytes + step.counts[1]; bytes != stop; ++bytes)
+                        sink.put(1, *bytes, 1);
+                }
+                if constexpr (used > 2) {
+                    for (const uint8_t* const stop = bytes + step.counts[2]; bytes != stop; ++bytes)
+                        sink.put(2, *bytes, 1);
+                }
+                continue;
+            }
         } else if (unprepared) {
             const uint8_t order = unicode::combiningClass(word[at]);
             if (order != 0 && order < lastOrder)
@@ -715,6 +884,22 @@ void CollationTable::appendSortKey(std::u16string_view source, int32_t levels, s
     regions.appendTo(out);
 }
 
+template <typename Sink>
+Sink CollationTable::walkedWord(std::u16string_view source, int32_t used, const Sink& fresh) {
+    units = source.data();
+    wordLength = static_cast<int32_t>(source.size());
+    position = 0;
+    Sink sink = fresh;
+    if (!walkKeyWith(used, true, sink)) {
+        prepareView(source);
+        sink = fresh;
+        walkKeyWith(used, false, sink);
+    }
+    // The walk may have stopped early; it is over all the same.
+    position = wordLength;
+    return sink;
+}
+
 uint64_t CollationTable::sortKeyPrefix(std::u16string_view source, int32_t levels) {
     const int32_t used = usableLevels(levels);
     if (used == 0) {
@@ -722,16 +907,21 @@ uint64_t CollationTable::sortKeyPrefix(std::u16string_view source, int32_t level
         position = wordLength;
         return 0;
     }
-    units = source.data();
-    wordLength = static_cast<int32_t>(source.size());
-    position = 0;
-    LevelPrefixes prefixes;
-    if (!walkKeyWith(used, true, prefixes)) {
+    return walkedWord(source, used, LevelPrefixes()).keyPrefix();
+}
+
+uint64_t CollationTable::sortKeyPiece(std::u16string_view source, int32_t levels,
+                                      std::size_t from) {
+    if (from == 0)
+        return sortKeyPrefix(source, levels);
+    const int32_t used = usableLevels(levels);
+    if (used == 0) {
         prepareView(source);
-        prefixes = LevelPrefixes();
-        walkKeyWith(used, false, prefixes);
+        position = wordLength;
+        return 0;
     }
-    return prefixes.keyPrefix();
+    from = std::min(from, maxPieceStart);
+    return walkedWord(source, used, LevelHeads(from + 8)).piece(from);
 }
 
 std::string CollationTable::sortKey(std::u16string source, int32_t levels) {

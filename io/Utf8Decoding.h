@@ -17,18 +17,10 @@ struct Utf8Sequence {
     std::size_t length = 0;
 };
 
-// Strict UTF-8: no overlong forms, no encoded surrogates, nothing above U+10FFFF. `left`
-// is at least 1. Urdu text is mostly two-byte sequences and ASCII, which are tried first.
-inline Utf8Sequence decodeUtf8(const unsigned char* p, std::size_t left) {
+// decodeUtf8 for what is not ASCII or a two-byte sequence.
+inline Utf8Sequence decodeLongUtf8(const unsigned char* p, std::size_t left) {
     const auto continues = [](unsigned char byte) { return (byte & 0xC0) == 0x80; };
     const unsigned char lead = p[0];
-    if (lead >= 0xC2 && lead < 0xE0) {
-        if (left < 2 || !continues(p[1]))
-            return {};
-        return {static_cast<char32_t>(((lead & 0x1F) << 6) | (p[1] & 0x3F)), 2};
-    }
-    if (lead < 0x80)
-        return {lead, 1};
     if (lead >= 0xE0 && lead < 0xF0) {
         if (left < 3 || !continues(p[1]) || !continues(p[2]))
             return {};
@@ -48,6 +40,21 @@ inline Utf8Sequence decodeUtf8(const unsigned char* p, std::size_t left) {
         return {code, 4};
     }
     return {}; // a stray continuation byte, C0, C1 or F5..FF
+}
+
+// Strict UTF-8: no overlong forms, no encoded surrogates, nothing above U+10FFFF. `left`
+// is at least 1. Urdu text is mostly two-byte sequences and ASCII, which are tried first
+// where the caller's loop is, without a call.
+[[gnu::always_inline]] inline Utf8Sequence decodeUtf8(const unsigned char* p, std::size_t left) {
+    const unsigned char lead = p[0];
+    if (lead >= 0xC2 && lead < 0xE0) {
+        if (left < 2 || (p[1] & 0xC0) != 0x80)
+            return {};
+        return {static_cast<char32_t>(((lead & 0x1F) << 6) | (p[1] & 0x3F)), 2};
+    }
+    if (lead < 0x80)
+        return {lead, 1};
+    return decodeLongUtf8(p, left);
 }
 
 // Writes the UTF-16 form of a code point at out; returns the end of what it wrote.
@@ -98,8 +105,10 @@ inline std::u16string_view decodeLine(std::string_view text, std::size_t from,
     char16_t* room = out + scratch.size() - 2; // past it, no room for a pair
 #if defined(__SSE2__)
     // Sixteen bytes at a time while they hold nothing but two-byte sequences up to the
-    // line's end, as an Urdu word does: each pair of bytes becomes one unit.
-    while (end - p >= 16 && room - out >= 8) {
+    // line's end, as an Urdu word does: each pair of bytes becomes one unit. Blocks of
+    // ASCII and two-byte sequences, as lines of words and numbers have, are checked at once
+    // and decoded without a branch per character.
+    while (end - p >= 16 && room - out >= 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const auto lineFeeds =
             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
@@ -111,9 +120,38 @@ inline std::u16string_view decodeLine(std::string_view text, std::size_t from,
             return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
                 _mm_min_epu8(shifted, _mm_set1_epi8(static_cast<char>(hi - lo))), shifted)));
         };
-        if (taken % 2 != 0 || (within(0xC2, 0xDF) & wanted) != (0x5555U & wanted) ||
-            (within(0x80, 0xBF) & wanted) != (0xAAAAU & wanted))
-            break;
+        const unsigned leadBits = within(0xC2, 0xDF) & wanted;
+        const unsigned continuationBits = within(0x80, 0xBF) & wanted;
+        if (taken % 2 != 0 || leadBits != (0x5555U & wanted) ||
+            continuationBits != (0xAAAAU & wanted)) {
+            // A lead at the block's end waits for the next block.
+            unsigned count = taken;
+            if (count == 16 && (leadBits >> 15) != 0)
+                count = 15;
+            const unsigned kept = (1U << count) - 1U;
+            const unsigned ascii =
+                ~static_cast<unsigned>(_mm_movemask_epi8(block)) &
+                ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128())));
+            // Each kept lead followed by a continuation, each continuation after a lead.
+            if (count == 0 || ((ascii | leadBits | continuationBits) & kept) != kept ||
+                ((leadBits & kept) << 1) != (continuationBits & kept))
+                break;
+            alignas(16) unsigned char bytes[32] = {};
+            _mm_store_si128(reinterpret_cast<__m128i*>(bytes), block);
+            for (unsigned at = 0; at < count;) {
+                const unsigned lead = bytes[at];
+                const unsigned two = lead >> 7;
+                const unsigned pair = ((lead & 0x1FU) << 6) | (bytes[at + 1] & 0x3FU);
+                *out++ = static_cast<char16_t>(two != 0 ? pair : lead);
+                at += 1 + two;
+            }
+            p += count;
+            if (count == taken && lineFeeds != 0) {
+                lineEnd = static_cast<std::size_t>(p - begin);
+                return {scratch.data(), static_cast<std::size_t>(out - scratch.data())};
+            }
+            continue;
+        }
         // Little-endian pairs: the lead in the low byte, the continuation in the high one.
         const __m128i leads = _mm_slli_epi16(_mm_and_si128(block, _mm_set1_epi16(0x1F)), 6);
         const __m128i continuations = _mm_and_si128(_mm_srli_epi16(block, 8), _mm_set1_epi16(0x3F));

@@ -153,7 +153,7 @@ public:
             if (i - runStart > 1) {
                 const std::span<Entry<Offset>> run = entries.subspan(runStart, i - runStart);
                 if (!allCopiesOfOne(run))
-                    sortByWholeKeys(run);
+                    sortByNextBytes(run);
             }
             runStart = i;
         }
@@ -189,6 +189,30 @@ private:
     std::u16string_view unitsAt(std::size_t slot) const {
         return std::u16string_view(units).substr(unitStarts[slot],
                                                  unitStarts[slot + 1] - unitStarts[slot]);
+    }
+
+    // Orders a run by its keys' next eight bytes, which most keys that agree in their first
+    // eight differ in: only the runs still equal are keyed in full.
+    void sortByNextBytes(std::span<Entry<Offset>> run) {
+        runOriginal.assign(run.begin(), run.end());
+        pieces.resize(run.size());
+        for (std::size_t slot = 0; slot < run.size(); ++slot) {
+            const std::u16string_view word = utf16Units(wordAt(runOriginal[slot]), buffer);
+            pieces[slot] = Keyed{table.sortKeyPiece(word, levels, 8), slot};
+        }
+        prefixRadixSort(std::span<Keyed>(pieces));
+        for (std::size_t i = 0; i < run.size(); ++i)
+            run[i] = runOriginal[pieces[i].slot];
+        // Equal pieces are side by side in run as in pieces.
+        std::size_t start = 0;
+        for (std::size_t i = 1; i <= run.size(); ++i) {
+            if (i < run.size() && pieces[i].prefix == pieces[start].prefix)
+                continue;
+            const std::span<Entry<Offset>> equal = run.subspan(start, i - start);
+            if (equal.size() > 1 && !allCopiesOfOne(equal))
+                sortByWholeKeys(equal);
+            start = i;
+        }
     }
 
     void sortByWholeKeys(std::span<Entry<Offset>> run) {
@@ -257,6 +281,8 @@ private:
     CollationTable& table;
     int32_t levels;
     // Kept from run to run for their capacity.
+    std::vector<Entry<Offset>> runOriginal;
+    std::vector<Keyed> pieces;
     std::vector<Entry<Offset>> original;
     std::string keys;
     std::u16string units;
