@@ -66,7 +66,8 @@ private:
     // From a field's start to its end: the next separator (outside quotes with csv).
     std::size_t fieldEnd(Text record, std::size_t p) const {
         if (!csv) {
-            const std::size_t found = record.find(separator, p);
+            const std::size_t found =
+                separator.size() == 1 ? record.find(separator[0], p) : record.find(separator, p);
             return found == Text::npos ? record.size() : found;
         }
         bool inQuotes = false;

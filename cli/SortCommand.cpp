@@ -148,8 +148,8 @@ int sortAndWrite(const Options& options, std::basic_string_view<Unit> text, Inpu
     return writeResult(options, piecesFor(order), format);
 }
 
-// UTF-8 input whose check the reading put off, checked closely once the sort has found
-// bad text in it, for the message. With -z a NUL ends a record rather than being refused,
+// UTF-8 input whose check the reading put off, checked before the field sort, which reads
+// only the keys of most records. With -z a NUL ends a record rather than being refused,
 // so each record is checked by itself and a fault is reported by record number.
 bool acceptFieldInput(const Options& options, InputText& input) {
     if (input.isUtf16())
@@ -174,14 +174,10 @@ bool acceptFieldInput(const Options& options, InputText& input) {
 template <typename Unit>
 int sortByFields(const Options& options, std::basic_string_view<Unit> text, InputText& input,
                  CollationTable& table) {
+    if (!acceptFieldInput(options, input))
+        return exitTrouble;
     const ComparisonPlan plan = planComparison(options);
     const RecordOrder sorted = sortRecords(text, plan, table);
-    // The sort only tells that there is bad text; the close check says where.
-    if (!sorted.wellFormed) {
-        if (acceptFieldInput(options, input))
-            reportError(inputNames(options) + ": invalid text");
-        return exitTrouble;
-    }
     if (sorted.unclosedQuoteLine) {
         reportError(inputNames(options) + ":" + std::to_string(*sorted.unclosedQuoteLine) +
                     ": unclosed quote in CSV record");
