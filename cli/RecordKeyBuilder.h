@@ -8,6 +8,7 @@
 #include "io/Utf8Decoding.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,29 @@ public:
         const uint64_t prefix =
             keyTables[0]->sortKeyPrefix(keyUnits(record, range), plan.levels);
         return plan.keys[0].reverse ? ~prefix : prefix;
+    }
+
+    // Whether the first key compares digit runs by value, for valuePrefix.
+    bool firstKeyByValue() const { return plan.keys[0].numeric && plan.levels >= 1; }
+
+    // For a first key that compares digit runs by value (firstKeyByValue) and is nothing
+    // but one to nineteen ASCII digits: its value (upside down for a reversed key). Such
+    // keys order by their value before anything else, so among records whose first keys
+    // are all such, this number serves as firstKeyPrefix does, without keying the digits
+    // one by one. None for any other key. range: where that key lies in the record.
+    std::optional<uint64_t> valuePrefix(Text record, KeyRange& range) const {
+        constexpr std::size_t mostDigits = 19; // below 2^64
+        range = cutter.keyRange(record, plan.keys[0]);
+        const Text digits = record.substr(range.begin, range.end - range.begin);
+        if (digits.empty() || digits.size() > mostDigits)
+            return std::nullopt;
+        uint64_t value = 0;
+        for (const Unit unit : digits) {
+            if (unit < Unit('0') || unit > Unit('9'))
+                return std::nullopt;
+            value = value * 10 + static_cast<uint64_t>(unit - Unit('0'));
+        }
+        return plan.keys[0].reverse ? ~value : value;
     }
 
     // Appends the keys of the plan.

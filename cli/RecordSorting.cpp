@@ -10,6 +10,7 @@
 #include "sorting/sortKeyedRecords.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <numeric>
 #include <span>
@@ -133,17 +134,42 @@ private:
 // the keys it builds, and the tie settler.
 template <typename Unit> class Worker {
 public:
-    Worker(Text<Unit> text, const ComparisonPlan& plan, CollationTable& table)
+    // valuesFailed: shared by the workers of one sort, see keyPrefix.
+    Worker(Text<Unit> text, const ComparisonPlan& plan, CollationTable& table,
+           std::atomic<bool>& valuesFailed)
         : text(text), builder(plan, table), settler(text, plan, table),
+          valuesFailed(valuesFailed), byValue(builder.firstKeyByValue()),
           keptRanges(plan.keys.size() == 1 && !plan.format.csv) {}
 
-    // Keys the record's prefix. With a single key outside CSV, where the key lies in the
-    // record is kept in its tie until the keys are built.
+    // Keys the record's prefix: by its first key's value (a column of numbers, with n) as
+    // long as every first key met so far, by either worker, had one; else by the key's
+    // first bytes. The records keyed by value are the first ones this worker keyed, and
+    // are keyed again by rekeyByBytes once some key is found to have no value. With a
+    // single key outside CSV, where the key lies in the record is kept in its tie until
+    // the keys are built.
     void keyPrefix(KeyedRecord& record) {
         KeyRange range;
-        record.prefix = builder.firstKeyPrefix(recordText(text, record), range);
+        const Text<Unit> whole = recordText(text, record);
+        std::optional<uint64_t> value;
+        if (byValue && !valuesFailed.load(std::memory_order_relaxed)) {
+            value = builder.valuePrefix(whole, range);
+            if (value)
+                ++keyedByValue;
+            else
+                valuesFailed.store(true, std::memory_order_relaxed);
+        }
+        record.prefix = value ? *value : builder.firstKeyPrefix(whole, range);
         if (keptRanges)
             record.tie = (uint64_t{range.begin} << 32) | (range.end - range.begin);
+    }
+
+    // Keys again, by their first bytes, the records of `keyed` (those this worker keyed,
+    // in order) that were keyed by value.
+    void rekeyByBytes(std::span<KeyedRecord> keyed) {
+        KeyRange range;
+        for (KeyedRecord& record : keyed.first(std::min(keyedByValue, keyed.size())))
+            record.prefix = builder.firstKeyPrefix(recordText(text, record), range);
+        keyedByValue = 0;
     }
 
     // Builds the whole keys of a run of records with equal prefixes. Most such runs are
@@ -189,6 +215,9 @@ private:
     LineOrderSettler<Unit> settler;
     KeyStore store;
     std::string scratch;
+    std::atomic<bool>& valuesFailed;
+    bool byValue;
+    std::size_t keyedByValue = 0;
     bool keptRanges;
 };
 
@@ -263,9 +292,32 @@ template <typename Offset> WordOrder toWordOrder(std::span<const KeyedRecord> re
 // Each record's first key is keyed to a prefix as the record is cut (records that share
 // a prefix get their whole keys only when the sort meets them); a large text is cut on two
 // threads, each from its half.
+// Runs work(parts[i], *workers[i]) for both parts at once, or for the first alone when
+// not parallel.
+template <typename Unit, typename Work>
+void runOnWorkers(const std::span<KeyedRecord> (&parts)[2], std::span<Worker<Unit>*> workers,
+                  bool parallel, const Work& work) {
+    if (parallel)
+        runBoth([&] { work(parts[0], *workers[0]); }, [&] { work(parts[1], *workers[1]); });
+    else
+        work(parts[0], *workers[0]);
+}
+
+// Records keyed by value are keyed again by bytes when not all could be.
+template <typename Unit>
+void rekeyIfNeeded(const std::span<KeyedRecord> (&parts)[2], std::span<Worker<Unit>*> workers,
+                   bool parallel, const std::atomic<bool>& valuesFailed) {
+    if (valuesFailed.load())
+        runOnWorkers(parts, workers, parallel,
+                     [](std::span<KeyedRecord> part, Worker<Unit>& worker) {
+                         worker.rekeyByBytes(part);
+                     });
+}
+
 template <typename Unit>
 Records cutRecords(Text<Unit> text, const ComparisonPlan& plan, std::span<Worker<Unit>*> workers,
-                   bool parallel, std::optional<std::size_t>& unclosedLine) {
+                   bool parallel, const std::atomic<bool>& valuesFailed,
+                   std::optional<std::size_t>& unclosedLine) {
     const RecordFormat format = plan.format;
     if (format.csv) {
         Records records = cutCsvRecords(text, format, unclosedLine);
@@ -274,11 +326,10 @@ Records cutRecords(Text<Unit> text, const ComparisonPlan& plan, std::span<Worker
                 worker.keyPrefix(record);
         };
         const std::span<KeyedRecord> all(records);
-        if (parallel)
-            runBoth([&] { key(all.first(all.size() / 2), *workers[0]); },
-                    [&] { key(all.subspan(all.size() / 2), *workers[1]); });
-        else
-            key(all, *workers[0]);
+        const std::size_t half = parallel ? all.size() / 2 : all.size();
+        const std::span<KeyedRecord> parts[2] = {all.first(half), all.subspan(half)};
+        runOnWorkers(parts, workers, parallel, key);
+        rekeyIfNeeded(parts, workers, parallel, valuesFailed);
         return records;
     }
     std::size_t cut = text.size();
@@ -306,6 +357,10 @@ Records cutRecords(Text<Unit> text, const ComparisonPlan& plan, std::span<Worker
         });
     else
         first();
+    const std::span<KeyedRecord> all(records);
+    const std::span<KeyedRecord> parts[2] = {all.first(firstWritten),
+                                             all.subspan(firstCount, secondWritten)};
+    rekeyIfNeeded(parts, workers, parallel, valuesFailed);
     // The counts are exact for text that stays as it was read; no record is left unset.
     const auto at = [&records](std::size_t index) {
         return records.begin() + static_cast<std::ptrdiff_t>(index);
@@ -319,15 +374,16 @@ template <typename Unit>
 RecordOrder sortText(Text<Unit> text, const ComparisonPlan& plan, CollationTable& table) {
     const bool parallel = text.size() >= parallelThreshold;
     CollationTable copy = parallel ? table : CollationTable(); // the second thread's
-    Worker<Unit> firstWorker(text, plan, table);
+    std::atomic<bool> valuesFailed{false};
+    Worker<Unit> firstWorker(text, plan, table, valuesFailed);
     std::optional<Worker<Unit>> secondWorker;
     if (parallel)
-        secondWorker.emplace(text, plan, copy);
+        secondWorker.emplace(text, plan, copy, valuesFailed);
     Worker<Unit>* workerList[2] = {&firstWorker, parallel ? &*secondWorker : &firstWorker};
     const std::span<Worker<Unit>*> workers(workerList);
 
     std::optional<std::size_t> unclosedLine;
-    Records records = cutRecords(text, plan, workers, parallel, unclosedLine);
+    Records records = cutRecords(text, plan, workers, parallel, valuesFailed, unclosedLine);
     if (unclosedLine)
         return {WordOrder(), unclosedLine};
 
