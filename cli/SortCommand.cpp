@@ -170,6 +170,10 @@ bool acceptFieldInput(const Options& options, InputText& input) {
     return true;
 }
 
+void reportUnclosedQuote(const Options& options, std::size_t line) {
+    reportError(inputNames(options) + ":" + std::to_string(line) + ": unclosed quote in CSV record");
+}
+
 // Sorting by fields, or with any option that the whole-line sort does not know.
 template <typename Unit>
 int sortByFields(const Options& options, std::basic_string_view<Unit> text, InputText& input,
@@ -179,8 +183,7 @@ int sortByFields(const Options& options, std::basic_string_view<Unit> text, Inpu
     const ComparisonPlan plan = planComparison(options);
     const RecordOrder sorted = sortRecords(text, plan, table);
     if (sorted.unclosedQuoteLine) {
-        reportError(inputNames(options) + ":" + std::to_string(*sorted.unclosedQuoteLine) +
-                    ": unclosed quote in CSV record");
+        reportUnclosedQuote(options, *sorted.unclosedQuoteLine);
         return exitTrouble;
     }
     const WordOrder& order = sorted.order;
@@ -199,16 +202,43 @@ int sortByFields(const Options& options, std::basic_string_view<Unit> text, Inpu
     return writeResult(options, piecesFor(order), format);
 }
 
+std::string asUtf8(std::string_view text) {
+    return std::string(text);
+}
+std::string asUtf8(std::u16string_view text) {
+    std::string bytes(utf8Length(text), '\0');
+    writeUtf8(text, bytes.data());
+    return bytes;
+}
+
+int reportDisorder(const Options& options, std::size_t line, const std::string& text) {
+    reportError(options.files.front() + ":" + std::to_string(line) + ": disorder: " + text);
+    return exitDisorder;
+}
+
 int checkOrder(const Options& options, std::u16string_view text, CollationTable& table,
                const SortSettings& settings) {
     const auto disorder = findDisorder(text, table, settings);
     if (!disorder)
         return exitSuccess;
-    std::string line(utf8Length(disorder->text), '\0');
-    writeUtf8(disorder->text, line.data());
-    const std::string file = options.files.front();
-    reportError(file + ":" + std::to_string(disorder->line) + ": disorder: " + line);
-    return exitDisorder;
+    return reportDisorder(options, disorder->line, asUtf8(disorder->text));
+}
+
+// --check with any option of the field sort.
+template <typename Unit>
+int checkByFields(const Options& options, std::basic_string_view<Unit> text, InputText& input,
+                  CollationTable& table) {
+    if (!acceptFieldInput(options, input))
+        return exitTrouble;
+    const RecordCheck checked = checkRecordOrder(text, planComparison(options), table);
+    if (checked.unclosedQuoteLine) {
+        reportUnclosedQuote(options, *checked.unclosedQuoteLine);
+        return exitTrouble;
+    }
+    if (!checked.disorder)
+        return exitSuccess;
+    return reportDisorder(options, checked.disorder->number,
+                          asUtf8(text.substr(checked.disorder->offset, checked.disorder->length)));
 }
 
 // The command proper; runSortCommand adds the handling of exhausted memory.
@@ -221,8 +251,13 @@ int sortOrCheck(const Options& options, const std::string& executableDir) {
     table.setKeyOptions(KeyOptions{options.numeric, options.dictionary});
 
     InputText input;
-    if (!input.read(options.files, options.check))
+    if (!input.read(options.files, options.check && !options.usesFields()))
         return exitTrouble;
+    if (options.usesFields() && options.check) {
+        if (input.isUtf16())
+            return checkByFields(options, input.utf16(), input, table);
+        return checkByFields(options, input.utf8(), input, table);
+    }
     if (options.usesFields()) {
         if (input.isUtf16())
             return sortByFields(options, input.utf16(), input, table);
