@@ -54,7 +54,9 @@ template <typename Unit> void prefetchRecords(Text<Unit> text, std::span<const K
 template <typename Unit> class LineOrderSettler {
 public:
     LineOrderSettler(Text<Unit> text, const ComparisonPlan& plan, CollationTable& table)
-        : text(text), plan(plan), table(table) {}
+        : text(text), plan(plan), table(table),
+          cutsAtTabs(plan.levels >= 1 && !table.keyOptions().ignorePunctuation &&
+                     !table.isContractionSecond(u'\t')) {}
 
     void settle(std::span<KeyedRecord> run) {
         prefetchRecords(text, run);
@@ -64,8 +66,7 @@ public:
         }
         // By the first bytes of the whole line's key, then runs of equal ones in full.
         for (KeyedRecord& record : run)
-            record.tie = table.sortKeyPrefix(decodedUnits(recordText(text, record), buffer),
-                                             plan.levels);
+            record.tie = linePrefix(recordText(text, record));
         std::sort(run.begin(), run.end(), [this](const KeyedRecord& a, const KeyedRecord& b) {
             return plan.reverse ? a.tie > b.tie : a.tie < b.tie;
         });
@@ -80,6 +81,27 @@ public:
     }
 
 private:
+    // The first eight bytes of the line's key. They are its first eight first-level bytes
+    // when it has so many. A TAB is a unit that nothing around it joins with or looks
+    // through (no contraction's second unit, no mark, no digit; not left out without -d),
+    // so the units up to and with a TAB key alike whatever follows it: when the fields up
+    // to a TAB give eight first-level bytes, the rest of the line (often a number, slow
+    // to key) is not keyed. Two TABs are tried, after enough text to be likely to give
+    // that many (eight Urdu letters).
+    uint64_t linePrefix(Text<Unit> line) {
+        constexpr std::size_t likelyLongEnough = sizeof(Unit) == 1 ? 16 : 8;
+        constexpr int tries = 2;
+        std::size_t tab = cutsAtTabs ? line.find(Unit('\t'), likelyLongEnough) : Text<Unit>::npos;
+        for (int tried = 0; tab != Text<Unit>::npos && tried < tries; ++tried) {
+            const uint64_t firstLevel =
+                table.sortKeyPrefix(decodedUnits(line.substr(0, tab + 1), buffer), 1);
+            if ((firstLevel & 0xFF) != 0)
+                return firstLevel;
+            tab = line.find(Unit('\t'), tab + 1);
+        }
+        return table.sortKeyPrefix(decodedUnits(line, buffer), plan.levels);
+    }
+
     void settleEqualKeys(std::span<KeyedRecord> run) {
         const auto same = [this, &run](const KeyedRecord& r) {
             return recordText(text, r) == recordText(text, run.front());
@@ -128,6 +150,7 @@ private:
     std::vector<std::size_t> unitStarts;
     std::vector<std::size_t> slots;
     std::vector<KeyedRecord> original;
+    bool cutsAtTabs;
 };
 
 // What one thread needs to key records: a key builder over its own table, a store for
