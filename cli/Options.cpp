@@ -123,8 +123,6 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     if (options.csv && options.separator &&
         (*options.separator == U'"' || *options.separator == U'\n' || *options.separator == U'\r'))
         return usageError("--csv cannot separate fields with a quote or a line break");
-    if (options.zeroTerminated && options.files.size() > 1)
-        return usageError("-z reads a single input");
     if (options.check && options.files.size() > 1) {
         reportError("extra operand '" + options.files[1] + "' not allowed with --check");
         return {std::nullopt, exitTrouble};

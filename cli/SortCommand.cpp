@@ -148,28 +148,6 @@ int sortAndWrite(const Options& options, std::basic_string_view<Unit> text, Inpu
     return writeResult(options, piecesFor(order), format);
 }
 
-// UTF-8 input whose check the reading put off, checked before the field sort, which reads
-// only the keys of most records. With -z a NUL ends a record rather than being refused,
-// so each record is checked by itself and a fault is reported by record number.
-bool acceptFieldInput(const Options& options, InputText& input) {
-    if (input.isUtf16())
-        return true;
-    if (!options.zeroTerminated)
-        return input.checkDeferred();
-    const std::string_view text = input.utf8();
-    std::size_t record = 1;
-    for (std::size_t start = 0; start < text.size(); ++record) {
-        const std::size_t end = std::min(text.find('\0', start), text.size());
-        if (const auto error = checkUtf8(text.substr(start, end - start))) {
-            reportError(options.files.front() + ":" + std::to_string(record) + ": " +
-                        error->reason);
-            return false;
-        }
-        start = end + 1;
-    }
-    return true;
-}
-
 void reportUnclosedQuote(const Options& options, std::size_t line) {
     reportError(inputNames(options) + ":" + std::to_string(line) + ": unclosed quote in CSV record");
 }
@@ -178,7 +156,8 @@ void reportUnclosedQuote(const Options& options, std::size_t line) {
 template <typename Unit>
 int sortByFields(const Options& options, std::basic_string_view<Unit> text, InputText& input,
                  CollationTable& table) {
-    if (!acceptFieldInput(options, input))
+    // The field sort reads only the keys of most records: UTF-8 input is checked first.
+    if (!input.checkDeferred())
         return exitTrouble;
     const ComparisonPlan plan = planComparison(options);
     const RecordOrder sorted = sortRecords(text, plan, table);
@@ -228,7 +207,7 @@ int checkOrder(const Options& options, std::u16string_view text, CollationTable&
 template <typename Unit>
 int checkByFields(const Options& options, std::basic_string_view<Unit> text, InputText& input,
                   CollationTable& table) {
-    if (!acceptFieldInput(options, input))
+    if (!input.checkDeferred())
         return exitTrouble;
     const RecordCheck checked = checkRecordOrder(text, planComparison(options), table);
     if (checked.unclosedQuoteLine) {
@@ -251,7 +230,8 @@ int sortOrCheck(const Options& options, const std::string& executableDir) {
     table.setKeyOptions(KeyOptions{options.numeric, options.dictionary});
 
     InputText input;
-    if (!input.read(options.files, options.check && !options.usesFields()))
+    if (!input.read(options.files, options.check && !options.usesFields(),
+                    options.zeroTerminated ? '\0' : '\n'))
         return exitTrouble;
     if (options.usesFields() && options.check) {
         if (input.isUtf16())
