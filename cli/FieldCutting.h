@@ -31,16 +31,21 @@ public:
     KeyRange keyRange(Text record, const KeyField& key) const {
         const std::size_t lim = record.size();
         KeyRange range;
-        std::size_t p = skipFields(record, 0, key.startField - 1, false);
+        const std::size_t startFieldAt = skipFields(record, 0, key.startField - 1, false);
+        std::size_t p = startFieldAt;
         if (key.skipStartBlanks)
             p = skipBlanks(record, p);
         range.begin = advance(record, p, key.startChar - 1, range.quoted);
+        // The end field is found from the start field when it lies there or after it.
+        const bool endFromStart = key.endField >= key.startField;
+        const std::size_t from = endFromStart ? startFieldAt : 0;
+        const std::size_t skipped = endFromStart ? key.startField - 1 : 0;
         if (key.endField == 0) {
             range.end = lim;
         } else if (key.endChar == 0) {
-            range.end = skipFields(record, 0, key.endField, true);
+            range.end = skipFields(record, from, key.endField - skipped, true);
         } else {
-            std::size_t q = skipFields(record, 0, key.endField - 1, false);
+            std::size_t q = skipFields(record, from, key.endField - 1 - skipped, false);
             if (key.skipEndBlanks)
                 q = skipBlanks(record, q);
             bool quoted = false;
@@ -66,7 +71,8 @@ private:
     // From a field's start to its end: the next separator (outside quotes with csv).
     std::size_t fieldEnd(Text record, std::size_t p) const {
         if (!csv) {
-            const std::size_t found = record.find(separator, p);
+            const std::size_t found =
+                separator.size() == 1 ? record.find(separator[0], p) : record.find(separator, p);
             return found == Text::npos ? record.size() : found;
         }
         bool inQuotes = false;

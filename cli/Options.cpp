@@ -68,30 +68,27 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
                        "than by the change from non-blank to blank")
             ->type_name("SEP");
     std::vector<std::string> keyDefinitions;
-    auto* keyOption = app.add_option("-k,--key", keyDefinitions,
-                                     "sort by a key, F[.C][OPTS][,F[.C][OPTS]]: from character "
-                                     "C (default 1) of field F to character C of the second "
-                                     "field F (C 0 or none: the field's end; no second F: the "
-                                     "line's end); OPTS: b ignore leading blanks, d dictionary "
-                                     "order, n numeric, r reverse; several -k in priority order")
-                          ->type_name("KEYDEF")
-                          ->allow_extra_args(false);
-    auto* stable = app.add_flag("-s,--stable", options.stable,
-                                "keep lines equal on every key in input order, without the "
-                                "whole-line last resort");
-    auto* zero = app.add_flag("-z,--zero-terminated", options.zeroTerminated,
-                              "records end with NUL, not LF");
-    auto* csv = app.add_flag("--csv", options.csv,
-                             "fields are CSV fields (RFC 4180), separated by ',' unless -t names "
-                             "another character; a record may span lines");
+    app.add_option("-k,--key", keyDefinitions,
+                   "sort by a key, F[.C][OPTS][,F[.C][OPTS]]: from character C (default 1) of "
+                   "field F to character C of the second field F (C 0 or none: the field's "
+                   "end; no second F: the line's end); OPTS: b ignore leading blanks, d "
+                   "dictionary order, n numeric, r reverse; several -k in priority order")
+        ->type_name("KEYDEF")
+        ->allow_extra_args(false);
+    app.add_flag("-s,--stable", options.stable,
+                 "keep lines equal on every key in input order, without the whole-line last "
+                 "resort");
+    app.add_flag("-z,--zero-terminated", options.zeroTerminated, "records end with NUL, not LF");
+    app.add_flag("--csv", options.csv,
+                 "fields are CSV fields (RFC 4180), separated by ',' unless -t names another "
+                 "character; a record may span lines");
     auto* printKeys = app.add_flag("--print-keys", options.printKeys,
                                    "write each line as its whole compared key in lowercase "
                                    "hex, a TAB, then the line");
     auto* check = app.add_flag("-c,--check", options.check,
-                               "check that the input is already sorted; report the first "
-                               "line out of order");
-    check->excludes(output)->excludes(printKeys)->excludes(separatorOption)->excludes(keyOption)
-        ->excludes(stable)->excludes(zero)->excludes(csv);
+                               "check that the input is already sorted, with the same "
+                               "options; report the first line out of order");
+    check->excludes(output)->excludes(printKeys);
     app.add_option("--check-table", options.checkTable,
                    "report every line of table FILE that the loader reads otherwise than "
                    "meant; exit 1 if any")
@@ -126,8 +123,6 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     if (options.csv && options.separator &&
         (*options.separator == U'"' || *options.separator == U'\n' || *options.separator == U'\r'))
         return usageError("--csv cannot separate fields with a quote or a line break");
-    if (options.zeroTerminated && options.files.size() > 1)
-        return usageError("-z reads a single input");
     if (options.check && options.files.size() > 1) {
         reportError("extra operand '" + options.files[1] + "' not allowed with --check");
         return {std::nullopt, exitTrouble};

@@ -1,5 +1,7 @@
 #include "cli/OrderCheck.h"
 
+#include "cli/RecordCutting.h"
+#include "cli/RecordKeyBuilder.h"
 #include "collation/CollationTable.h"
 #include "sorting/SortRecord.h"
 
@@ -33,6 +35,64 @@ std::optional<Disorder> findDisorder(std::u16string_view text, CollationTable& t
         start = end + 1;
     }
     return std::nullopt;
+}
+
+namespace {
+
+// Where the record at `start` stands: one more than the terminators before it.
+template <typename Unit>
+std::size_t numberAt(std::basic_string_view<Unit> text, std::size_t start, char terminator) {
+    return 1 + static_cast<std::size_t>(std::count(
+                   text.begin(), text.begin() + static_cast<std::ptrdiff_t>(start),
+                   static_cast<Unit>(terminator)));
+}
+
+// Each record's compared key, its keys then its tie-break (as --print-keys writes it),
+// against its predecessor's: their byte order is the sort's order.
+template <typename Unit>
+RecordCheck checkRecords(std::basic_string_view<Unit> text, const ComparisonPlan& plan,
+                         CollationTable& table) {
+    RecordKeyBuilder<Unit> builder(plan, table);
+    std::u16string buffer;
+    std::string previous;
+    std::string current;
+    std::size_t previousKeys = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        bool unclosed = false;
+        const std::size_t end = recordEnd(text, start, plan.format, unclosed);
+        if (unclosed)
+            return {std::nullopt, numberAt(text, start, '\n')};
+        const std::basic_string_view<Unit> record = text.substr(start, end - start);
+        current.clear();
+        builder.appendKeys(record, current);
+        const std::size_t keys = current.size();
+        builder.appendTieBreak(decodedUnits(record, buffer), start, current);
+        if (start > 0) {
+            const int order = std::string_view(previous).compare(current);
+            const bool sameKeys = std::string_view(previous).substr(0, previousKeys) ==
+                                  std::string_view(current).substr(0, keys);
+            if (order > 0 || (plan.uniqueByKey && sameKeys) || (plan.uniqueLines && order == 0))
+                return {RecordDisorder{numberAt(text, start, plan.format.terminator), start,
+                                       end - start},
+                        std::nullopt};
+        }
+        previous.swap(current);
+        previousKeys = keys;
+        start = end + 1;
+    }
+    return {};
+}
+
+} // namespace
+
+RecordCheck checkRecordOrder(std::string_view text, const ComparisonPlan& plan,
+                             CollationTable& table) {
+    return checkRecords(text, plan, table);
+}
+
+RecordCheck checkRecordOrder(std::u16string_view text, const ComparisonPlan& plan,
+                             CollationTable& table) {
+    return checkRecords(text, plan, table);
 }
 
 } // namespace tartivo::cli

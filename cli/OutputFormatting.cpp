@@ -31,16 +31,15 @@ void formatWithKeys(std::basic_string_view<Unit> text, const WordOrder& order,
                     const ComparisonPlan& plan, std::size_t from, std::size_t to,
                     CollationTable& table, OutputBuffer& out) {
     static constexpr char hexDigits[] = "0123456789abcdef";
-    RecordKeyBuilder builder(plan, table);
+    RecordKeyBuilder<Unit> builder(plan, table);
     std::string key;
     std::u16string buffer;
     const SortSettings settings{plan.levels, false, plan.uniqueLines};
     visitSortedLines(text, order, settings, from, to, [&](std::basic_string_view<Unit> record) {
         key.clear();
-        bool wellFormed = true; // checked by the sort
-        const std::u16string_view units = decodedUnits(record, buffer, wellFormed);
-        builder.appendKeys(units, key);
-        builder.appendTieBreak(units, static_cast<uint64_t>(record.data() - text.data()), key);
+        builder.appendKeys(record, key);
+        builder.appendTieBreak(decodedUnits(record, buffer),
+                               static_cast<uint64_t>(record.data() - text.data()), key);
         char* at = out.room(2 * key.size() + 1);
         for (const char c : key) {
             const auto byte = static_cast<unsigned char>(c);

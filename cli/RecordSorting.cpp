@@ -1,13 +1,16 @@
 #include "cli/RecordSorting.h"
 
+#include "cli/KeyStore.h"
 #include "cli/RecordKeyBuilder.h"
 #include "collation/CollationTable.h"
 #include "sorting/HugePageAllocator.h"
+#include "sorting/LineEnds.h"
 #include "sorting/SortRecord.h"
 #include "sorting/runBoth.h"
 #include "sorting/sortKeyedRecords.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <numeric>
 #include <span>
@@ -37,17 +40,33 @@ uint32_t narrowed(std::size_t size) {
 // the whole line's key (when -k gave other keys; else it is the key already), then the
 // shorter line, then UTF-16 code units; -r reverses it. The keys are built here, only for
 // records that need them.
+template <typename Unit> void prefetchRecords(Text<Unit> text, std::span<const KeyedRecord> run) {
+    // The records of a run lie all over the text: asking for all of them first lets their
+    // waits for memory overlap.
+    for (const KeyedRecord& record : run)
+        __builtin_prefetch(text.data() + record.offset);
+}
+
+// Orders runs of records equal on every key by the line order, the whole-line sort's:
+// the whole line's key (when -k gave other keys; else it is the key already), then the
+// shorter line, then UTF-16 code units; -r reverses it. The lines are keyed here, only
+// those that need it.
 template <typename Unit> class LineOrderSettler {
 public:
     LineOrderSettler(Text<Unit> text, const ComparisonPlan& plan, CollationTable& table)
-        : text(text), plan(plan), table(table) {}
+        : text(text), plan(plan), table(table),
+          cutsAtTabs(plan.levels >= 1 && !table.keyOptions().ignorePunctuation &&
+                     !table.isContractionSecond(u'\t')) {}
 
     void settle(std::span<KeyedRecord> run) {
+        prefetchRecords(text, run);
         if (!plan.explicitKeys) {
             settleEqualKeys(run);
             return;
         }
         // By the first bytes of the whole line's key, then runs of equal ones in full.
+        for (KeyedRecord& record : run)
+            record.tie = linePrefix(recordText(text, record));
         std::sort(run.begin(), run.end(), [this](const KeyedRecord& a, const KeyedRecord& b) {
             return plan.reverse ? a.tie > b.tie : a.tie < b.tie;
         });
@@ -62,11 +81,28 @@ public:
     }
 
 private:
+    // The first eight bytes of the line's key. They are its first eight first-level bytes
+    // when it has so many. A TAB is a unit that nothing around it joins with or looks
+    // through (no contraction's second unit, no mark, no digit; not left out without -d),
+    // so the units up to and with a TAB key alike whatever follows it: when the fields up
+    // to a TAB give eight first-level bytes, the rest of the line (often a number, slow
+    // to key) is not keyed. Two TABs are tried, after enough text to be likely to give
+    // that many (eight Urdu letters).
+    uint64_t linePrefix(Text<Unit> line) {
+        constexpr std::size_t likelyLongEnough = sizeof(Unit) == 1 ? 16 : 8;
+        constexpr int tries = 2;
+        std::size_t tab = cutsAtTabs ? line.find(Unit('\t'), likelyLongEnough) : Text<Unit>::npos;
+        for (int tried = 0; tab != Text<Unit>::npos && tried < tries; ++tried) {
+            const uint64_t firstLevel =
+                table.sortKeyPrefix(decodedUnits(line.substr(0, tab + 1), buffer), 1);
+            if ((firstLevel & 0xFF) != 0)
+                return firstLevel;
+            tab = line.find(Unit('\t'), tab + 1);
+        }
+        return table.sortKeyPrefix(decodedUnits(line, buffer), plan.levels);
+    }
+
     void settleEqualKeys(std::span<KeyedRecord> run) {
-        // The lines of a run lie all over the text: asking for all of them first lets
-        // their waits for memory overlap.
-        for (const KeyedRecord& record : run)
-            __builtin_prefetch(text.data() + record.offset);
         const auto same = [this, &run](const KeyedRecord& r) {
             return recordText(text, r) == recordText(text, run.front());
         };
@@ -77,7 +113,7 @@ private:
         keyStarts.assign(1, 0);
         unitStarts.assign(1, 0);
         for (const KeyedRecord& record : run) {
-            const std::u16string_view line = decodedUnits(recordText(text, record), buffer, checked);
+            const std::u16string_view line = decodedUnits(recordText(text, record), buffer);
             if (plan.explicitKeys)
                 table.appendSortKey(line, plan.levels, keys);
             units.append(line);
@@ -110,11 +146,102 @@ private:
     std::string keys;
     std::u16string units;
     std::u16string buffer;
-    bool checked = true; // when the records were keyed
     std::vector<std::size_t> keyStarts;
     std::vector<std::size_t> unitStarts;
     std::vector<std::size_t> slots;
     std::vector<KeyedRecord> original;
+    bool cutsAtTabs;
+};
+
+// What one thread needs to key records: a key builder over its own table, a store for
+// the keys it builds, and the tie settler.
+template <typename Unit> class Worker {
+public:
+    // valuesFailed: shared by the workers of one sort, see keyPrefix.
+    Worker(Text<Unit> text, const ComparisonPlan& plan, CollationTable& table,
+           std::atomic<bool>& valuesFailed)
+        : text(text), builder(plan, table), settler(text, plan, table),
+          valuesFailed(valuesFailed), byValue(builder.firstKeyByValue()),
+          keptRanges(plan.keys.size() == 1 && !plan.format.csv) {}
+
+    // Keys the record's prefix: by its first key's value (a column of numbers, with n) as
+    // long as every first key met so far, by either worker, had one; else by the key's
+    // first bytes. The records keyed by value are the first ones this worker keyed, and
+    // are keyed again by rekeyByBytes once some key is found to have no value. With a
+    // single key outside CSV, where the key lies in the record is kept in its tie until
+    // the keys are built.
+    void keyPrefix(KeyedRecord& record) {
+        KeyRange range;
+        const Text<Unit> whole = recordText(text, record);
+        std::optional<uint64_t> value;
+        if (byValue && !valuesFailed.load(std::memory_order_relaxed)) {
+            value = builder.valuePrefix(whole, range);
+            if (value)
+                ++keyedByValue;
+            else
+                valuesFailed.store(true, std::memory_order_relaxed);
+        }
+        record.prefix = value ? *value : builder.firstKeyPrefix(whole, range);
+        if (keptRanges)
+            record.tie = (uint64_t{range.begin} << 32) | (range.end - range.begin);
+    }
+
+    // Keys again, by their first bytes, the records of `keyed` (those this worker keyed,
+    // in order) that were keyed by value.
+    void rekeyByBytes(std::span<KeyedRecord> keyed) {
+        KeyRange range;
+        for (KeyedRecord& record : keyed.first(std::min(keyedByValue, keyed.size())))
+            record.prefix = builder.firstKeyPrefix(recordText(text, record), range);
+        keyedByValue = 0;
+    }
+
+    // Builds the whole keys of a run of records with equal prefixes. Most such runs are
+    // records with the same key text (a column holds few distinct words), which share
+    // one key built once.
+    void fillKeys(std::span<KeyedRecord> run) {
+        prefetchRecords(text, run);
+        const Text<Unit> first = recordText(text, run.front());
+        const bool alike = std::all_of(run.begin() + 1, run.end(), [&](const KeyedRecord& r) {
+            return keptRanges ? keptKeyText(r) == keptKeyText(run.front())
+                              : builder.sameKeyTexts(first, recordText(text, r));
+        });
+        if (alike) {
+            const std::string_view key = build(first);
+            for (KeyedRecord& record : run)
+                setKey(record, key);
+            return;
+        }
+        for (KeyedRecord& record : run)
+            setKey(record, build(recordText(text, record)));
+    }
+
+    LineOrderSettler<Unit>& tieSettler() { return settler; }
+
+private:
+    Text<Unit> keptKeyText(const KeyedRecord& record) const {
+        return text.substr(record.offset + (record.tie >> 32), record.tie & 0xFFFFFFFFU);
+    }
+
+    std::string_view build(Text<Unit> record) {
+        scratch.clear();
+        builder.appendKeys(record, scratch);
+        return {store.keep(scratch), scratch.size()};
+    }
+
+    static void setKey(KeyedRecord& record, std::string_view key) {
+        record.key = key.data();
+        record.keyLength = narrowed(key.size());
+    }
+
+    Text<Unit> text;
+    RecordKeyBuilder<Unit> builder;
+    LineOrderSettler<Unit> settler;
+    KeyStore store;
+    std::string scratch;
+    std::atomic<bool>& valuesFailed;
+    bool byValue;
+    std::size_t keyedByValue = 0;
+    bool keptRanges;
 };
 
 template <typename Unit> std::size_t lineNumberAt(Text<Unit> text, std::size_t position) {
@@ -122,18 +249,48 @@ template <typename Unit> std::size_t lineNumberAt(Text<Unit> text, std::size_t p
                    text.begin(), text.begin() + static_cast<std::ptrdiff_t>(position), Unit('\n')));
 }
 
-// The records of text, cut by the plan's format; none, and the line where it starts, when
-// a CSV record's quote is never closed.
 // Records of a large text take many pages: huge ones, as for the whole-line sort.
 using Records = std::vector<KeyedRecord, HugePageAllocator<KeyedRecord>>;
 
+KeyedRecord unkeyedRecord(uint64_t prefix, std::size_t start, std::size_t end) {
+    return KeyedRecord{prefix, 0, nullptr, start, 0, narrowed(end - start)};
+}
+
+// The records of text[begin, end), where begin starts a record and end is the text's end
+// or just past a terminator.
 template <typename Unit>
-Records cutRecords(Text<Unit> text, RecordFormat format,
-                                    std::optional<std::size_t>& unclosedLine) {
+std::size_t recordsIn(Text<Unit> text, std::size_t begin, std::size_t end, char terminator) {
+    const Text<Unit> part = text.substr(begin, end - begin);
+    const std::size_t ends = terminator == '\n'
+                                 ? sort_detail::countLineEnds(part)
+                                 : static_cast<std::size_t>(std::count(
+                                       part.begin(), part.end(), static_cast<Unit>(terminator)));
+    const bool unended = end == text.size() && end > begin && text.back() != Unit(terminator);
+    return ends + (unended ? 1 : 0);
+}
+
+// Cuts text[begin, end) as recordsIn counts it and keys each record's prefix as it is cut,
+// into out[0, count); returns how many it wrote.
+template <typename Unit>
+std::size_t cutAndKey(Text<Unit> text, std::size_t begin, std::size_t end, RecordFormat format,
+                      KeyedRecord* out, std::size_t count, Worker<Unit>& worker) {
+    std::size_t written = 0;
+    for (std::size_t start = begin; start < end && written < count;) {
+        bool unclosed = false; // never, without csv
+        const std::size_t stop = recordEnd(text, start, format, unclosed);
+        out[written] = unkeyedRecord(0, start, stop);
+        worker.keyPrefix(out[written++]);
+        start = stop + 1;
+    }
+    return written;
+}
+
+// The records of a CSV text, unkeyed; none, and the line where it starts, when a record's
+// quote is never closed. A record may span lines, so the text is cut in one pass.
+template <typename Unit>
+Records cutCsvRecords(Text<Unit> text, RecordFormat format, std::optional<std::size_t>& unclosedLine) {
     Records records;
-    records.reserve(static_cast<std::size_t>(
-                        std::count(text.begin(), text.end(), static_cast<Unit>(format.terminator))) +
-                    1);
+    records.reserve(recordsIn(text, 0, text.size(), format.terminator));
     for (std::size_t start = 0; start < text.size();) {
         bool unclosed = false;
         const std::size_t end = recordEnd(text, start, format, unclosed);
@@ -141,35 +298,10 @@ Records cutRecords(Text<Unit> text, RecordFormat format,
             unclosedLine = lineNumberAt(text, start);
             return {};
         }
-        records.push_back(KeyedRecord{0, 0, nullptr, start, 0, narrowed(end - start)});
+        records.push_back(unkeyedRecord(0, start, end));
         start = end + 1;
     }
     return records;
-}
-
-// Builds the keys of records into `keys`, which then holds them.
-template <typename Unit>
-void keyRecords(Text<Unit> text, std::span<KeyedRecord> records, const ComparisonPlan& plan,
-                CollationTable& table, std::string& keys, bool& wellFormed) {
-    RecordKeyBuilder builder(plan, table);
-    std::u16string buffer;
-    // The line order settles ties by the whole line's key: its first bytes are taken here,
-    // where the line is at hand, so that most ties are settled without it.
-    const bool lineKeyPrefix = plan.explicitKeys && plan.lastResort == LastResort::line;
-    std::vector<std::size_t> starts(records.size() + 1);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        starts[i] = keys.size();
-        const std::u16string_view units = decodedUnits(recordText(text, records[i]), buffer, wellFormed);
-        builder.appendKeys(units, keys);
-        records[i].tie = lineKeyPrefix ? table.sortKeyPrefix(units, plan.levels) : 0;
-    }
-    starts.back() = keys.size();
-    // Only now that the buffer has stopped growing can records point into it.
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        records[i].key = keys.data() + starts[i];
-        records[i].keyLength = narrowed(starts[i + 1] - starts[i]);
-        records[i].prefix = keyPrefixOf({records[i].key, records[i].keyLength});
-    }
 }
 
 template <typename Offset> WordOrder toWordOrder(std::span<const KeyedRecord> records) {
@@ -180,57 +312,131 @@ template <typename Offset> WordOrder toWordOrder(std::span<const KeyedRecord> re
     return WordOrder(std::move(entries));
 }
 
+// Each record's first key is keyed to a prefix as the record is cut (records that share
+// a prefix get their whole keys only when the sort meets them); a large text is cut on two
+// threads, each from its half.
+// Runs work(parts[i], *workers[i]) for both parts at once, or for the first alone when
+// not parallel.
+template <typename Unit, typename Work>
+void runOnWorkers(const std::span<KeyedRecord> (&parts)[2], std::span<Worker<Unit>*> workers,
+                  bool parallel, const Work& work) {
+    if (parallel)
+        runBoth([&] { work(parts[0], *workers[0]); }, [&] { work(parts[1], *workers[1]); });
+    else
+        work(parts[0], *workers[0]);
+}
+
+// Records keyed by value are keyed again by bytes when not all could be.
+template <typename Unit>
+void rekeyIfNeeded(const std::span<KeyedRecord> (&parts)[2], std::span<Worker<Unit>*> workers,
+                   bool parallel, const std::atomic<bool>& valuesFailed) {
+    if (valuesFailed.load())
+        runOnWorkers(parts, workers, parallel,
+                     [](std::span<KeyedRecord> part, Worker<Unit>& worker) {
+                         worker.rekeyByBytes(part);
+                     });
+}
+
+template <typename Unit>
+Records cutRecords(Text<Unit> text, const ComparisonPlan& plan, std::span<Worker<Unit>*> workers,
+                   bool parallel, const std::atomic<bool>& valuesFailed,
+                   std::optional<std::size_t>& unclosedLine) {
+    const RecordFormat format = plan.format;
+    if (format.csv) {
+        Records records = cutCsvRecords(text, format, unclosedLine);
+        const auto key = [&](std::span<KeyedRecord> part, Worker<Unit>& worker) {
+            for (KeyedRecord& record : part)
+                worker.keyPrefix(record);
+        };
+        const std::span<KeyedRecord> all(records);
+        const std::size_t half = parallel ? all.size() / 2 : all.size();
+        const std::span<KeyedRecord> parts[2] = {all.first(half), all.subspan(half)};
+        runOnWorkers(parts, workers, parallel, key);
+        rekeyIfNeeded(parts, workers, parallel, valuesFailed);
+        return records;
+    }
+    std::size_t cut = text.size();
+    if (parallel) {
+        bool unclosed = false;
+        cut = std::min(recordEnd(text, text.size() / 2, format, unclosed) + 1, text.size());
+    }
+    std::size_t firstCount = 0;
+    std::size_t secondCount = 0;
+    if (parallel)
+        runBoth([&] { firstCount = recordsIn(text, 0, cut, format.terminator); },
+                [&] { secondCount = recordsIn(text, cut, text.size(), format.terminator); });
+    else
+        firstCount = recordsIn(text, 0, cut, format.terminator);
+    Records records(firstCount + secondCount);
+    std::size_t firstWritten = 0;
+    std::size_t secondWritten = 0;
+    const auto first = [&] {
+        firstWritten = cutAndKey(text, 0, cut, format, records.data(), firstCount, *workers[0]);
+    };
+    if (parallel)
+        runBoth(first, [&] {
+            secondWritten = cutAndKey(text, cut, text.size(), format, records.data() + firstCount,
+                                      secondCount, *workers[1]);
+        });
+    else
+        first();
+    const std::span<KeyedRecord> all(records);
+    const std::span<KeyedRecord> parts[2] = {all.first(firstWritten),
+                                             all.subspan(firstCount, secondWritten)};
+    rekeyIfNeeded(parts, workers, parallel, valuesFailed);
+    // The counts are exact for text that stays as it was read; no record is left unset.
+    const auto at = [&records](std::size_t index) {
+        return records.begin() + static_cast<std::ptrdiff_t>(index);
+    };
+    std::move(at(firstCount), at(firstCount + secondWritten), at(firstWritten));
+    records.resize(firstWritten + secondWritten);
+    return records;
+}
+
 template <typename Unit>
 RecordOrder sortText(Text<Unit> text, const ComparisonPlan& plan, CollationTable& table) {
-    std::optional<std::size_t> unclosedLine;
-    Records records = cutRecords(text, plan.format, unclosedLine);
-    if (unclosedLine)
-        return {WordOrder(), unclosedLine, true};
-
     const bool parallel = text.size() >= parallelThreshold;
-    const std::span<KeyedRecord> all(records);
-    std::string keys;
-    std::string secondKeys;
     CollationTable copy = parallel ? table : CollationTable(); // the second thread's
-    bool wellFormed = true;
-    if (parallel) {
-        const std::size_t half = records.size() / 2;
-        bool secondWellFormed = true;
-        runBoth([&] { keyRecords(text, all.first(half), plan, table, keys, wellFormed); },
-                [&] {
-                    keyRecords(text, all.subspan(half), plan, copy, secondKeys, secondWellFormed);
-                });
-        wellFormed &= secondWellFormed;
-    } else {
-        keyRecords(text, all, plan, table, keys, wellFormed);
-    }
-    if (!wellFormed)
-        return {WordOrder(), std::nullopt, false};
+    std::atomic<bool> valuesFailed{false};
+    Worker<Unit> firstWorker(text, plan, table, valuesFailed);
+    std::optional<Worker<Unit>> secondWorker;
+    if (parallel)
+        secondWorker.emplace(text, plan, copy, valuesFailed);
+    Worker<Unit>* workerList[2] = {&firstWorker, parallel ? &*secondWorker : &firstWorker};
+    const std::span<Worker<Unit>*> workers(workerList);
 
-    LineOrderSettler<Unit> firstSettler(text, plan, table);
-    LineOrderSettler<Unit> secondSettler(text, plan, copy);
+    std::optional<std::size_t> unclosedLine;
+    Records records = cutRecords(text, plan, workers, parallel, valuesFailed, unclosedLine);
+    if (unclosedLine)
+        return {WordOrder(), unclosedLine};
+
     const SettleTies settle = [&](std::span<KeyedRecord> run, int worker) {
         if (plan.lastResort == LastResort::position)
             std::sort(run.begin(), run.end(), [](const KeyedRecord& a, const KeyedRecord& b) {
                 return a.offset < b.offset;
             });
         else
-            (worker == 0 ? firstSettler : secondSettler).settle(run);
+            workers[static_cast<std::size_t>(worker)]->tieSettler().settle(run);
     };
-    sortKeyedRecords(all, settle, parallel);
+    const FillKeys fill = [&](std::span<KeyedRecord> run, int worker) {
+        workers[static_cast<std::size_t>(worker)]->fillKeys(run);
+    };
+    sortKeyedRecords(records, settle, parallel, fill);
 
     if (plan.uniqueByKey) {
         // The position breaks ties, so the first of each run of equal keys is the input's.
+        // A record without a key was alone with its prefix, equal to no other.
         const auto last = std::unique(records.begin(), records.end(),
                                       [](const KeyedRecord& a, const KeyedRecord& b) {
-                                          return std::string_view(a.key, a.keyLength) ==
-                                                 std::string_view(b.key, b.keyLength);
+                                          return a.key != nullptr && b.key != nullptr &&
+                                                 std::string_view(a.key, a.keyLength) ==
+                                                     std::string_view(b.key, b.keyLength);
                                       });
         records.erase(last, records.end());
     }
     if (text.size() <= std::numeric_limits<uint32_t>::max())
-        return {toWordOrder<uint32_t>(records), std::nullopt, true};
-    return {toWordOrder<uint64_t>(records), std::nullopt, true};
+        return {toWordOrder<uint32_t>(records), std::nullopt};
+    return {toWordOrder<uint64_t>(records), std::nullopt};
 }
 
 } // namespace

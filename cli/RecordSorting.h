@@ -15,16 +15,15 @@ namespace tartivo::cli {
 
 // The records of a text in the order of a comparison plan, by position (terminators not
 // included), with -u's records left out; or, with csv, the line (from 1) where a record
-// whose quote is never closed starts. wellFormed: whether UTF-8 text was all valid UTF-8
-// without NUL characters in its records, found out on the way.
+// whose quote is never closed starts.
 struct RecordOrder {
     WordOrder order;
     std::optional<std::size_t> unclosedQuoteLine;
-    bool wellFormed = true;
 };
 
-// Each record's keys are built once into one buffer, the records sorted by them on two
-// threads for a large text, and ties settled by the plan's last resort.
+// Sorts the records of valid text (UTF-8 text is checked before): each record's keys are
+// built at most once, the records sorted by them on two threads for a large text, and
+// ties settled by the plan's last resort.
 RecordOrder sortRecords(std::string_view text, const ComparisonPlan& plan, CollationTable& table);
 RecordOrder sortRecords(std::u16string_view text, const ComparisonPlan& plan,
                         CollationTable& table);

@@ -148,43 +148,21 @@ int sortAndWrite(const Options& options, std::basic_string_view<Unit> text, Inpu
     return writeResult(options, piecesFor(order), format);
 }
 
-// UTF-8 input whose check the reading put off, checked closely once the sort has found
-// bad text in it, for the message. With -z a NUL ends a record rather than being refused,
-// so each record is checked by itself and a fault is reported by record number.
-bool acceptFieldInput(const Options& options, InputText& input) {
-    if (input.isUtf16())
-        return true;
-    if (!options.zeroTerminated)
-        return input.checkDeferred();
-    const std::string_view text = input.utf8();
-    std::size_t record = 1;
-    for (std::size_t start = 0; start < text.size(); ++record) {
-        const std::size_t end = std::min(text.find('\0', start), text.size());
-        if (const auto error = checkUtf8(text.substr(start, end - start))) {
-            reportError(options.files.front() + ":" + std::to_string(record) + ": " +
-                        error->reason);
-            return false;
-        }
-        start = end + 1;
-    }
-    return true;
+void reportUnclosedQuote(const Options& options, std::size_t line) {
+    reportError(inputNames(options) + ":" + std::to_string(line) + ": unclosed quote in CSV record");
 }
 
 // Sorting by fields, or with any option that the whole-line sort does not know.
 template <typename Unit>
 int sortByFields(const Options& options, std::basic_string_view<Unit> text, InputText& input,
                  CollationTable& table) {
+    // The field sort reads only the keys of most records: UTF-8 input is checked first.
+    if (!input.checkDeferred())
+        return exitTrouble;
     const ComparisonPlan plan = planComparison(options);
     const RecordOrder sorted = sortRecords(text, plan, table);
-    // The sort only tells that there is bad text; the close check says where.
-    if (!sorted.wellFormed) {
-        if (acceptFieldInput(options, input))
-            reportError(inputNames(options) + ": invalid text");
-        return exitTrouble;
-    }
     if (sorted.unclosedQuoteLine) {
-        reportError(inputNames(options) + ":" + std::to_string(*sorted.unclosedQuoteLine) +
-                    ": unclosed quote in CSV record");
+        reportUnclosedQuote(options, *sorted.unclosedQuoteLine);
         return exitTrouble;
     }
     const WordOrder& order = sorted.order;
@@ -203,16 +181,43 @@ int sortByFields(const Options& options, std::basic_string_view<Unit> text, Inpu
     return writeResult(options, piecesFor(order), format);
 }
 
+std::string asUtf8(std::string_view text) {
+    return std::string(text);
+}
+std::string asUtf8(std::u16string_view text) {
+    std::string bytes(utf8Length(text), '\0');
+    writeUtf8(text, bytes.data());
+    return bytes;
+}
+
+int reportDisorder(const Options& options, std::size_t line, const std::string& text) {
+    reportError(options.files.front() + ":" + std::to_string(line) + ": disorder: " + text);
+    return exitDisorder;
+}
+
 int checkOrder(const Options& options, std::u16string_view text, CollationTable& table,
                const SortSettings& settings) {
     const auto disorder = findDisorder(text, table, settings);
     if (!disorder)
         return exitSuccess;
-    std::string line(utf8Length(disorder->text), '\0');
-    writeUtf8(disorder->text, line.data());
-    const std::string file = options.files.front();
-    reportError(file + ":" + std::to_string(disorder->line) + ": disorder: " + line);
-    return exitDisorder;
+    return reportDisorder(options, disorder->line, asUtf8(disorder->text));
+}
+
+// --check with any option of the field sort.
+template <typename Unit>
+int checkByFields(const Options& options, std::basic_string_view<Unit> text, InputText& input,
+                  CollationTable& table) {
+    if (!input.checkDeferred())
+        return exitTrouble;
+    const RecordCheck checked = checkRecordOrder(text, planComparison(options), table);
+    if (checked.unclosedQuoteLine) {
+        reportUnclosedQuote(options, *checked.unclosedQuoteLine);
+        return exitTrouble;
+    }
+    if (!checked.disorder)
+        return exitSuccess;
+    return reportDisorder(options, checked.disorder->number,
+                          asUtf8(text.substr(checked.disorder->offset, checked.disorder->length)));
 }
 
 // The command proper; runSortCommand adds the handling of exhausted memory.
@@ -225,8 +230,14 @@ int sortOrCheck(const Options& options, const std::string& executableDir) {
     table.setKeyOptions(KeyOptions{options.numeric, options.dictionary});
 
     InputText input;
-    if (!input.read(options.files, options.check))
+    if (!input.read(options.files, options.check && !options.usesFields(),
+                    options.zeroTerminated ? '\0' : '\n'))
         return exitTrouble;
+    if (options.usesFields() && options.check) {
+        if (input.isUtf16())
+            return checkByFields(options, input.utf16(), input, table);
+        return checkByFields(options, input.utf8(), input, table);
+    }
     if (options.usesFields()) {
         if (input.isUtf16())
             return sortByFields(options, input.utf16(), input, table);

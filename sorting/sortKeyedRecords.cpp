@@ -32,7 +32,7 @@ void settleEqualRuns(std::span<KeyedRecord> sorted,
 // Sorts one part by prefix, then each run of equal prefixes by the next eight key bytes,
 // and so on (a list of work, not recursion, for keys that differ only far in), and hands
 // each run of equal keys to the caller.
-void sortPart(std::span<KeyedRecord> part, const SettleTies& settleTies,
+void sortPart(std::span<KeyedRecord> part, const SettleTies& settleTies, const FillKeys& fillKeys,
               int worker) {
     struct Work {
         std::span<KeyedRecord> records;
@@ -45,6 +45,21 @@ void sortPart(std::span<KeyedRecord> part, const SettleTies& settleTies,
         prefixRadixSort(item.records);
         const std::size_t known = item.depth + 8;
         forEachEqualRun(item.records, [&](std::span<KeyedRecord> run) {
+            if (run.front().key == nullptr) {
+                // Keys built now, sorted again from their first bytes unless all alike.
+                fillKeys(run, worker);
+                const KeyedRecord& first = run.front();
+                if (std::all_of(run.begin(), run.end(), [&first](const KeyedRecord& r) {
+                        return r.key == first.key && r.keyLength == first.keyLength;
+                    })) {
+                    settleTies(run, worker);
+                    return;
+                }
+                for (KeyedRecord& r : run)
+                    r.prefix = keyPrefixOf(keyOf(r));
+                work.push_back(Work{run, 0});
+                return;
+            }
             // Keys that ended within the known bytes are prefixes of all the others.
             const auto ended = std::partition(run.begin(), run.end(), [known](const KeyedRecord& r) {
                 return r.keyLength <= known;
@@ -94,9 +109,9 @@ uint64_t keyPrefixOf(std::string_view key) {
 }
 
 void sortKeyedRecords(std::span<KeyedRecord> records, const SettleTies& settleTies,
-                      bool parallel) {
+                      bool parallel, const FillKeys& fillKeys) {
     if (!parallel || records.size() < 1024) {
-        sortPart(records, settleTies, 0);
+        sortPart(records, settleTies, fillKeys, 0);
         return;
     }
     // Records below a sampled pivot to the front, so that each thread sorts one side.
@@ -104,8 +119,8 @@ void sortKeyedRecords(std::span<KeyedRecord> records, const SettleTies& settleTi
     const auto middle = std::partition(records.begin(), records.end(),
                                        [pivot](const KeyedRecord& r) { return r.prefix < pivot; });
     const auto below = static_cast<std::size_t>(middle - records.begin());
-    runBoth([&] { sortPart(records.first(below), settleTies, 0); },
-            [&] { sortPart(records.subspan(below), settleTies, 1); });
+    runBoth([&] { sortPart(records.first(below), settleTies, fillKeys, 0); },
+            [&] { sortPart(records.subspan(below), settleTies, fillKeys, 1); });
 }
 
 } // namespace tartivo

@@ -148,7 +148,60 @@ INSTANTIATE_TEST_SUITE_P(
                     "in.csv:2: unclosed quote in CSV record"},
         FailureCase{"BadTextInField", {"-k2", "in.csv"}, "a\n" + alef + " \xFF\n",
                     "in.csv:2: invalid UTF-8"},
-        FailureCase{"ZeroTerminatedOneInput", {"-z", "in.csv", "in.csv"}, "", "-z reads a single input"}),
+        // With -z a fault is placed by its record, whatever the input's form.
+        FailureCase{"ZeroTerminatedBadTextInSecondInput", {"-z", "table.txt", "in.csv"},
+                    std::string("a\0b\0\xFF", 5), "in.csv:3: invalid UTF-8"},
+        FailureCase{"ZeroTerminatedBadUtf16", {"-z", "table.txt", "in.csv"},
+                    std::string("\xFF\xFE" "a\0\0\0\x00\xD8", 8), "in.csv:2: unpaired UTF-16 surrogate"}),
+    [](const auto& info) { return info.param.name; });
+
+// UTF-16 text with its little-endian mark.
+std::string utf16WithMark(const std::string& ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : ascii)
+        bytes += std::string{c, '\0'};
+    return bytes;
+}
+
+struct ZeroTerminatedCase {
+    std::string name;
+    std::vector<std::string> inputs; // files in.0, in.1, ...
+    std::string expected;
+};
+
+void PrintTo(const ZeroTerminatedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ZeroTerminatedInputsTest : public ::testing::TestWithParam<ZeroTerminatedCase> {};
+
+// -z reads several inputs, UTF-8 and UTF-16 alike, as GNU sort -z does: each input's last
+// record ends with it; an LF is part of a record.
+TEST_P(ZeroTerminatedInputsTest, SortsTheRecordsOfAll) {
+    const ScratchFolder folder;
+    std::vector<std::string> args{"--table", folder.write("table.txt", fixtureTable), "-z",
+                                  "-t", ",", "-k2"};
+    for (std::size_t i = 0; i < GetParam().inputs.size(); ++i)
+        args.push_back(folder.write("in." + std::to_string(i), GetParam().inputs[i]));
+    const ProgramResult result = runSort(args);
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out, GetParam().expected);
+    // The same options' check accepts what they wrote.
+    EXPECT_EQ(runSort({"--table", args[1], "-z", "-t", ",", "-k2", "-c"}, result.out).exitStatus, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZeroTerminatedInputsTest,
+    ::testing::Values(
+        ZeroTerminatedCase{"TwoUtf8Inputs",
+                           {std::string("b,2\0a,1\0", 8), std::string("d,0\0c,3", 7)},
+                           std::string("d,0\0a,1\0b,2\0c,3\0", 16)},
+        ZeroTerminatedCase{"Utf16AfterUtf8",
+                           {std::string("b,2\0", 4), utf16WithMark(std::string("e,9\0f,\n1\0", 9))},
+                           std::string("f,\n1\0b,2\0e,9\0", 13)},
+        ZeroTerminatedCase{"Utf16Alone",
+                           {utf16WithMark(std::string("x,3\0y,2", 7))},
+                           std::string("y,2\0x,3\0", 8)}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace

@@ -1,5 +1,6 @@
-// Whatever the lines and options, the output holds exactly the input lines (each distinct
-// line once with -u), and --check with the same options accepts it.
+// Whatever the lines and options (field keys among them), the output holds exactly the
+// input lines (each distinct line once with -u), and --check with the same options accepts
+// it.
 #include "FixtureTable.h"
 #include "ProgramRun.h"
 #include "RandomLines.h"
@@ -28,6 +29,11 @@ TEST(PermutationPropertyTest, OutputIsThePermutationThatCheckAccepts) {
         const bool unique = coin(random);
         if (unique)
             options.push_back("-u");
+        // Field keys, which --check follows too (-u with them is unique by key, not line).
+        if (!unique && round % 3 == 1)
+            options.push_back("-k2");
+        if (!unique && round % 3 == 2)
+            options.insert(options.end(), {"-s", "-k1.2"});
         SCOPED_TRACE(::testing::PrintToString(options) + " round " + std::to_string(round));
 
         const ProgramResult sorted = runSort(options, joinLines(lines, finalLineFeed));

@@ -105,5 +105,94 @@ TEST(PrintKeysPropertyTest, ByteOrderSortKeepsOutput) {
     }
 }
 
+// Lines of a word, a TAB and a number of 1 to 19 digits (some with leading zeros, many
+// repeated), then, in the odd ones, one more line whose second field is no such number.
+struct NumberColumn {
+    std::size_t lines;
+    std::string oddLine;
+    bool oddFirst;
+};
+
+std::string numberLines(std::mt19937& random, const NumberColumn& column) {
+    const std::string words[] = {alef, beh, peh + zabar, teh};
+    std::string text;
+    for (std::size_t i = 0; i < column.lines; ++i) {
+        text += words[random() % 4] + "\t" + std::string(random() % 4 == 0 ? random() % 3 : 0, '0');
+        const std::size_t digits = 1 + random() % (random() % 8 == 0 ? 17 : 3);
+        for (std::size_t d = 0; d < digits; ++d)
+            text += static_cast<char>('0' + random() % 10);
+        text += "\n";
+    }
+    return column.oddFirst ? column.oddLine + text : text + column.oddLine;
+}
+
+// Columns of numbers by value, -r and -u among them, on inputs small and large enough for
+// two threads, all numbers or not quite.
+TEST(PrintKeysPropertyTest, NumberColumnsKeepOutput) {
+    const ScratchFolder folder;
+    const std::string table = folder.write("table.txt", fixtureTable);
+    const std::vector<std::vector<std::string>> optionSets{
+        {"-k2,2n"}, {"-k2,2nr"}, {"-u", "-k2,2n"}, {"-k2n", "-k1,1"}, {"-s", "-n", "-k2,2"}};
+    const std::vector<NumberColumn> columns{
+        {300, "", false},
+        {40000, "", false},
+        {40000, beh + "\t" + teh + "\n", true},                    // a header
+        {40000, alef + "\t12345678901234567890\n", false},          // twenty digits
+        {300, alef + "\t\n", false},                                // an empty field
+    };
+    std::mt19937 random(11);
+    for (const NumberColumn& column : columns) {
+        const std::string input = numberLines(random, column);
+        for (const auto& options : optionSets) {
+            std::vector<std::string> args{"--table", table, "--print-keys", "-t", "\t"};
+            args.insert(args.end(), options.begin(), options.end());
+            const ProgramResult keyed = runSort(args, input);
+            ASSERT_EQ(keyed.exitStatus, 0) << keyed.err;
+            const ProgramResult resorted =
+                runProgram("/usr/bin/sort", {{}, keyed.out, {}, {"LC_ALL=C"}});
+            ASSERT_EQ(resorted.exitStatus, 0) << resorted.err;
+            EXPECT_TRUE(resorted.out == keyed.out)
+                << options.back() << " with " << column.lines << " lines and '" << column.oddLine
+                << "'";
+        }
+    }
+}
+
+// Lines of three TAB-separated fields from the shipped table's letters, marks that may
+// follow a TAB, letters whose key changes at a word's end, digits and a joiner, with many
+// ties on the second field: those are settled by the whole line, whose first bytes must
+// come out as the line keys alone, however its first field ends.
+TEST(PrintKeysPropertyTest, TabFieldsKeepOutputWithShippedTable) {
+    const std::vector<std::string> pieces{
+        "\u0627", "\u0628", "\u062A", "\u06A9", "\u06CC", "\u06D2", "\u06C1", "\u06BE",
+        "\u0621", "\u0626", "\u0624", "\u0648", "\u0644", "\u0646", "\u064E", "\u0650",
+        "\u0651", "\u0654", "\u0670", "1",      "\u06F1", "0",      "\u200C", " "};
+    const std::vector<std::string> ends{"\u0626", "\u0654", "\u06CC", "\u06C1", "\u0650", ""};
+    // Words of about eight first-level bytes, so that how the first field ends decides.
+    const std::vector<std::string> stems{"\u0627\u0648\u06CC\u0632\u0648\u06A9\u0648",
+                                         "\u0628\u0627\u062A\u0646\u06CC\u0644"};
+    std::mt19937 random(5);
+    std::string input;
+    for (int line = 0; line < 3000; ++line) {
+        input += stems[random() % stems.size()] + ends[random() % ends.size()];
+        if (random() % 2 == 0)
+            input += pieces[random() % pieces.size()];
+        input += "\t" + pieces[random() % 3] + "\t";
+        for (std::size_t i = random() % 7; i > 0; --i)
+            input += pieces[random() % pieces.size()];
+        input += "\n";
+    }
+    for (const std::vector<std::string>& options :
+         std::vector<std::vector<std::string>>{{"-k2,2"}, {"-k2,2", "-r"}, {"-k3,3n"}, {"-k2,2", "-l", "2"}}) {
+        std::vector<std::string> args{"--print-keys", "-t", "\t"};
+        args.insert(args.end(), options.begin(), options.end());
+        const ProgramResult keyed = runSort(args, input);
+        ASSERT_EQ(keyed.exitStatus, 0) << keyed.err;
+        const ProgramResult resorted = runProgram("/usr/bin/sort", {{}, keyed.out, {}, {"LC_ALL=C"}});
+        ASSERT_EQ(resorted.exitStatus, 0) << resorted.err;
+        EXPECT_TRUE(resorted.out == keyed.out) << options.back();
+    }
+}
+
 } // namespace
 } // namespace tartivo::cli::testing
