@@ -16,7 +16,6 @@
 #include <fstream>
 #include <new>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace tartivo {
@@ -47,38 +46,6 @@ std::string readTableBytes(const std::string& path) {
         throw TableError(path + ": cannot read collation table");
     return bytes;
 }
-
-// The loader reads files only; bytes held in memory go through a scratch file.
-class ScratchFile {
-public:
-    explicit ScratchFile(std::string_view bytes) {
-        const char* folder = std::getenv("TMPDIR");
-        path = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
-               "/tartivo-table-XXXXXX";
-        const int fd = ::mkstemp(path.data());
-        if (fd < 0)
-            throw TableError("cannot write a scratch copy of the collation table in " + path +
-                             ": " + std::strerror(errno));
-        std::size_t written = 0;
-        while (written < bytes.size()) {
-            const ssize_t step = ::write(fd, bytes.data() + written, bytes.size() - written);
-            if (step <= 0) {
-                const int error = errno;
-                ::close(fd);
-                ::unlink(path.c_str());
-                throw TableError("cannot write a scratch copy of the collation table in " +
-                                 path + ": " + std::strerror(error));
-            }
-            written += static_cast<std::size_t>(step);
-        }
-        ::close(fd);
-    }
-    ~ScratchFile() { ::unlink(path.c_str()); }
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-
-    std::string path;
-};
 
 std::atomic<uint64_t> nextCollatorId{1};
 
@@ -117,8 +84,7 @@ struct CompareScratch {
 
 thread_local CompareScratch compareScratch;
 
-std::shared_ptr<const Collator::State> loadState(const std::string& path, std::string_view bytes,
-                                                 const std::string& name,
+std::shared_ptr<const Collator::State> loadState(std::string_view bytes, const std::string& name,
                                                  CollatorOptions options) {
     if (options.levels < 1 || options.levels > 3)
         throw std::invalid_argument("levels must be 1, 2 or 3, not " +
@@ -126,7 +92,7 @@ std::shared_ptr<const Collator::State> loadState(const std::string& path, std::s
     auto state = std::make_shared<Collator::State>();
     bool loaded = false;
     try {
-        loaded = state->prototype.load(path);
+        loaded = state->prototype.loadBytes(bytes);
     } catch (const std::bad_alloc&) {
         throw TableError(name + ": not enough memory to load the collation table");
     }
@@ -177,12 +143,11 @@ CollationTable& Collator::State::tableForThisThread() const {
 Collator::Collator(std::shared_ptr<const State> state) : state(std::move(state)) {}
 
 Collator::Collator(const std::string& tablePath, CollatorOptions options)
-    : state(loadState(tablePath, readTableBytes(tablePath), tablePath, options)) {}
+    : state(loadState(readTableBytes(tablePath), tablePath, options)) {}
 
 Collator Collator::fromBytes(std::string_view tableBytes, CollatorOptions options,
                              const std::string& name) {
-    const ScratchFile scratch(tableBytes);
-    return Collator(loadState(scratch.path, tableBytes, name, options));
+    return Collator(loadState(tableBytes, name, options));
 }
 
 Collator Collator::shipped(CollatorOptions options) {
