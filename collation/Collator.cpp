@@ -84,6 +84,18 @@ struct CompareScratch {
 
 thread_local CompareScratch compareScratch;
 
+// Compares two UTF-8 words through a UTF-16 comparison, in this thread's scratch buffers;
+// identical bytes are equal without decoding.
+template <typename Compare>
+int asUtf16(std::string_view utf8A, std::string_view utf8B, Compare compare) {
+    if (utf8A == utf8B)
+        return 0;
+    CompareScratch& scratch = compareScratch;
+    assignUtf16(utf8A, scratch.first);
+    assignUtf16(utf8B, scratch.second);
+    return compare(std::u16string_view(scratch.first), std::u16string_view(scratch.second));
+}
+
 std::shared_ptr<const Collator::State> loadState(std::string_view bytes, const std::string& name,
                                                  CollatorOptions options) {
     if (options.levels < 1 || options.levels > 3)
@@ -207,12 +219,9 @@ int Collator::compareKeys(std::u16string_view a, std::u16string_view b) const {
 }
 
 int Collator::compareKeys(std::string_view utf8A, std::string_view utf8B) const {
-    if (utf8A == utf8B)
-        return 0;
-    CompareScratch& scratch = compareScratch;
-    assignUtf16(utf8A, scratch.first);
-    assignUtf16(utf8B, scratch.second);
-    return compareKeys(std::u16string_view(scratch.first), std::u16string_view(scratch.second));
+    return asUtf16(utf8A, utf8B, [this](std::u16string_view a, std::u16string_view b) {
+        return compareKeys(a, b);
+    });
 }
 
 int Collator::compare(std::u16string_view a, std::u16string_view b) const {
@@ -222,12 +231,9 @@ int Collator::compare(std::u16string_view a, std::u16string_view b) const {
 }
 
 int Collator::compare(std::string_view utf8A, std::string_view utf8B) const {
-    if (utf8A == utf8B)
-        return 0;
-    CompareScratch& scratch = compareScratch;
-    assignUtf16(utf8A, scratch.first);
-    assignUtf16(utf8B, scratch.second);
-    return compare(std::u16string_view(scratch.first), std::u16string_view(scratch.second));
+    return asUtf16(utf8A, utf8B, [this](std::u16string_view a, std::u16string_view b) {
+        return compare(a, b);
+    });
 }
 
 std::vector<std::size_t> Collator::order(std::span<const std::u16string_view> words) const {
