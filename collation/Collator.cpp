@@ -8,6 +8,7 @@
 #include "sorting/sortWordList.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -49,6 +50,79 @@ std::string readTableBytes(const std::string& path) {
 
 std::atomic<uint64_t> nextCollatorId{1};
 
+// A thread's copies of the tables of the collators it used last, by collator id. Ids are
+// never reused, so a copy that outlives its collator is only dead weight until evicted.
+struct ThreadTables {
+    static constexpr std::size_t capacity = 4;
+    std::vector<std::pair<uint64_t, std::unique_ptr<CollationTable>>> entries;
+};
+
+// Scratch buffers for the UTF-8 forms and keys of compare.
+struct CompareScratch {
+    std::u16string first;
+    std::u16string second;
+    std::string firstKey;
+    std::string secondKey;
+};
+
+// The UTF-8 words this thread compared last, with their keys. A merge sort (SQLite's among
+// them) compares one side again and again while the other advances, so that side's
+// decoding and key are found here instead of being made anew.
+class RecentWords {
+public:
+    struct Word {
+        uint64_t collatorId = 0;
+        std::string bytes;
+        std::u16string units;
+        uint64_t prefix = 0;
+        std::string key;
+        bool keyed = false;
+    };
+
+    Word& find(uint64_t collatorId, std::string_view bytes, CollationTable& table,
+               int32_t levels) {
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            if (words[i].collatorId == collatorId && words[i].bytes == bytes) {
+                lastUsed = i;
+                return words[i];
+            }
+        }
+        lastUsed = 1 - lastUsed;
+        Word& word = words[lastUsed];
+        word.collatorId = collatorId;
+        word.bytes.assign(bytes);
+        assignUtf16(bytes, word.units);
+        word.prefix = table.sortKeyPrefix(word.units, levels);
+        word.keyed = false;
+        return word;
+    }
+
+    static const std::string& keyOf(Word& word, CollationTable& table, int32_t levels) {
+        if (!word.keyed) {
+            word.key.clear();
+            table.appendSortKey(word.units, levels, word.key);
+            word.keyed = true;
+        }
+        return word.key;
+    }
+
+private:
+    std::array<Word, 2> words;
+    std::size_t lastUsed = 0;
+};
+
+
+// What a thread keeps for the collators it uses, in one thread-local object: in a module
+// loaded at run time (the SQLite extension, the Python module) each thread-local costs a
+// call to find it, and compare is called millions of times.
+struct ThreadState {
+    ThreadTables tables;
+    CompareScratch scratch;
+    RecentWords recent;
+};
+
+thread_local ThreadState threadState;
+
 } // namespace
 
 struct Collator::State {
@@ -60,29 +134,11 @@ struct Collator::State {
     CollatorOptions options;
     std::string version;
 
-    CollationTable& tableForThisThread() const;
+    CollationTable& tableForThisThread() const { return tableAmong(threadState.tables); }
+    CollationTable& tableAmong(ThreadTables& tables) const;
 };
 
 namespace {
-
-// A thread's copies of the tables of the collators it used last, by collator id. Ids are
-// never reused, so a copy that outlives its collator is only dead weight until evicted.
-struct ThreadTables {
-    static constexpr std::size_t capacity = 4;
-    std::vector<std::pair<uint64_t, std::unique_ptr<CollationTable>>> entries;
-};
-
-thread_local ThreadTables threadTables;
-
-// Scratch buffers for the UTF-8 forms and keys of compare; one set per thread.
-struct CompareScratch {
-    std::u16string first;
-    std::u16string second;
-    std::string firstKey;
-    std::string secondKey;
-};
-
-thread_local CompareScratch compareScratch;
 
 // Compares two UTF-8 words through a UTF-16 comparison, in this thread's scratch buffers;
 // identical bytes are equal without decoding.
@@ -90,7 +146,7 @@ template <typename Compare>
 int asUtf16(std::string_view utf8A, std::string_view utf8B, Compare compare) {
     if (utf8A == utf8B)
         return 0;
-    CompareScratch& scratch = compareScratch;
+    CompareScratch& scratch = threadState.scratch;
     assignUtf16(utf8A, scratch.first);
     assignUtf16(utf8B, scratch.second);
     return compare(std::u16string_view(scratch.first), std::u16string_view(scratch.second));
@@ -140,8 +196,8 @@ void sortInPlace(std::vector<Word>& words, const std::vector<std::size_t>& posit
 
 } // namespace
 
-CollationTable& Collator::State::tableForThisThread() const {
-    auto& entries = threadTables.entries;
+CollationTable& Collator::State::tableAmong(ThreadTables& tables) const {
+    auto& entries = tables.entries;
     for (auto& entry : entries) {
         if (entry.first == id)
             return *entry.second;
@@ -209,7 +265,7 @@ int Collator::compareKeys(std::u16string_view a, std::u16string_view b) const {
     const uint64_t prefixB = table.sortKeyPrefix(b, state->levels);
     if (prefixA != prefixB)
         return prefixA < prefixB ? -1 : 1;
-    CompareScratch& scratch = compareScratch;
+    CompareScratch& scratch = threadState.scratch;
     scratch.firstKey.clear();
     scratch.secondKey.clear();
     table.appendSortKey(a, state->levels, scratch.firstKey);
@@ -219,9 +275,19 @@ int Collator::compareKeys(std::u16string_view a, std::u16string_view b) const {
 }
 
 int Collator::compareKeys(std::string_view utf8A, std::string_view utf8B) const {
-    return asUtf16(utf8A, utf8B, [this](std::u16string_view a, std::u16string_view b) {
-        return compareKeys(a, b);
-    });
+    if (utf8A == utf8B)
+        return 0;
+    ThreadState& local = threadState;
+    CollationTable& table = state->tableAmong(local.tables);
+    RecentWords& recent = local.recent;
+    RecentWords::Word& a = recent.find(state->id, utf8A, table, state->levels);
+    // Found or made after a: a cannot have been replaced, since the two differ.
+    RecentWords::Word& b = recent.find(state->id, utf8B, table, state->levels);
+    if (a.prefix != b.prefix)
+        return a.prefix < b.prefix ? -1 : 1;
+    const int order = RecentWords::keyOf(a, table, state->levels)
+                          .compare(RecentWords::keyOf(b, table, state->levels));
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 int Collator::compare(std::u16string_view a, std::u16string_view b) const {
@@ -231,8 +297,10 @@ int Collator::compare(std::u16string_view a, std::u16string_view b) const {
 }
 
 int Collator::compare(std::string_view utf8A, std::string_view utf8B) const {
-    return asUtf16(utf8A, utf8B, [this](std::u16string_view a, std::u16string_view b) {
-        return compare(a, b);
+    if (const int byKeys = compareKeys(utf8A, utf8B); byKeys != 0)
+        return byKeys;
+    return asUtf16(utf8A, utf8B, [](std::u16string_view a, std::u16string_view b) {
+        return compareSortOrder({}, a, {}, b);
     });
 }
 

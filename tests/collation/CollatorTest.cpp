@@ -190,6 +190,34 @@ TEST_F(CollatorTest, Utf8AndUtf16GiveTheSameKeysAndComparisons) {
     }
 }
 
+// UTF-8 comparisons keep the words they saw last; several collators used in turn on the
+// same words, one side repeating as in a merge, must each still compare by their own keys.
+TEST(CollatorUtf8CompareTest, CollatorsInTurnCompareByTheirOwnKeys) {
+    const std::vector<Collator> collators = {
+        Collator(TARTIVO_BUILT_TABLE, {1}), Collator(TARTIVO_BUILT_TABLE, {2}),
+        Collator(TARTIVO_BUILT_TABLE, {3}), Collator(TARTIVO_BUILT_TABLE, {3, true})};
+    // Beh alef with and without a fatha, keheh and Arabic kaf, long words alike in their
+    // first eight key bytes, and numbers that sort otherwise by value.
+    const std::vector<std::string> words = {
+        "\xD8\xA8\xD8\xA7", "\xD8\xA8\xD9\x8E\xD8\xA7", "\xDA\xA9\xD8\xA7", "\xD9\x83\xD8\xA7",
+        "\xD8\xA8\xD8\xA7\xD8\xA8\xD8\xA7\xD8\xA8\xD8\xA7\xD8\xA8\xD8\xA7\xD8\xAA",
+        "\xD8\xA8\xD8\xA7\xD8\xA8\xD8\xA7\xD8\xA8\xD8\xA7\xD8\xA8\xD8\xA7\xD8\xA8",
+        "\xD8\xA8 9", "\xD8\xA8 10"};
+    const auto sign = [](int value) { return (value > 0) - (value < 0); };
+    for (const std::string& kept : words) {
+        for (const std::string& other : words) {
+            for (const Collator& collator : collators) {
+                const int byKeys = sign(collator.key(kept).compare(collator.key(other)));
+                EXPECT_EQ(sign(collator.compareKeys(kept, other)), byKeys);
+                EXPECT_EQ(sign(collator.compareKeys(other, kept)), -byKeys);
+                if (byKeys != 0) {
+                    EXPECT_EQ(sign(collator.compare(kept, other)), byKeys);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(CollatorTest, FewerLevelsMatchWordsThatDifferOnlyAtHigherLevels) {
     // Beh with and without a fatha differ in marks (level 2); keheh and Arabic kaf, and
     // Farsi yeh and Arabic yeh, are look-alike letters (level 3).
