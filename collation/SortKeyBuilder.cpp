@@ -89,7 +89,8 @@ CollationTable::outerStepOf(const OuterUnitSteps& steps, char16_t unit) const {
     });
 }
 
-uint8_t CollationTable::orderOf(char16_t unit) const {
+// Inline: preparing a word asks for every unit's class.
+[[gnu::always_inline]] inline uint8_t CollationTable::orderOf(char16_t unit) const {
     const int32_t slot = slotOf(unit);
     if (slot >= 0)
         return unitSteps[static_cast<std::size_t>(slot)].order;
