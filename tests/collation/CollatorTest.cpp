@@ -190,16 +190,22 @@ TEST_F(CollatorTest, Utf8AndUtf16GiveTheSameKeysAndComparisons) {
     }
 }
 
+// Alef and madda contract to a letter after beh.
+constexpr std::string_view alefMaddaAfterBeh =
+    "4=\r\n[0627][0010,0001,0001]\r\n[06270653][0030,0001,0001]\r\n"
+    "[0628][0020,0001,0001]\r\n[0653][0000,0002,0001]\r\n";
+
 // UTF-8 comparisons keep the words they saw last; several collators used in turn on the
 // same words, one side repeating as in a merge, must each still compare by their own keys.
 TEST(CollatorUtf8CompareTest, CollatorsInTurnCompareByTheirOwnKeys) {
     const std::vector<Collator> collators = {
         Collator(TARTIVO_BUILT_TABLE, {1}), Collator(TARTIVO_BUILT_TABLE, {2}),
-        Collator(TARTIVO_BUILT_TABLE, {3}), Collator(TARTIVO_BUILT_TABLE, {3, true})};
-    // Beh alef with and without a fatha, keheh and Arabic kaf, long words alike in their
+        Collator(TARTIVO_BUILT_TABLE, {3}), Collator(TARTIVO_BUILT_TABLE, {3, true}),
+        Collator::fromBytes(alefMaddaAfterBeh)};
+    // Alef and madda, beh, beh alef with and without a fatha, keheh and Arabic kaf, long words alike in their
     // first eight key bytes, and numbers that sort otherwise by value.
     const std::vector<std::string> words = {
-        "\xD8\xA8\xD8\xA7", "\xD8\xA8\xD9\x8E\xD8\xA7", "\xDA\xA9\xD8\xA7", "\xD9\x83\xD8\xA7",
+        "\xD8\xA7\xD9\x93", "\xD8\xA8", "\xD8\xA8\xD8\xA7", "\xD8\xA8\xD9\x8E\xD8\xA7", "\xDA\xA9\xD8\xA7", "\xD9\x83\xD8\xA7",
         "\xD8\xA8\xD8\xA7\xD8\xA8\xD8\xA7\xD8\xA8\xD8\xA7\xD8\xA8\xD8\xA7\xD8\xAA",
         "\xD8\xA8\xD8\xA7\xD8\xA8\xD8\xA7\xD8\xA8\xD8\xA7\xD8\xA8\xD8\xA7\xD8\xA8",
         "\xD8\xA8 9", "\xD8\xA8 10"};
@@ -214,6 +220,44 @@ TEST(CollatorUtf8CompareTest, CollatorsInTurnCompareByTheirOwnKeys) {
                     EXPECT_EQ(sign(collator.compare(kept, other)), byKeys);
                 }
             }
+        }
+    }
+}
+
+// Random words of letters that contract, get rewritten or sort by the engine's rules, marks
+// and digits, compared as a merge compares them (one word kept while the other advances):
+// each comparison, settled by a prefix or by whole keys, must agree with the keys themselves.
+TEST(CollatorUtf8CompareTest, MergeLikeComparisonsAgreeWithKeys) {
+    const std::vector<Collator> collators = {
+        Collator(TARTIVO_BUILT_TABLE, {1}), Collator(TARTIVO_BUILT_TABLE, {3}),
+        Collator(TARTIVO_BUILT_TABLE, {3, true}), Collator(TARTIVO_BUILT_TABLE, {2, false, true}),
+        Collator::fromBytes(alefMaddaAfterBeh)};
+    // Alef (contracts with madda), madda, beh, yeh and hamza above (read as yeh with
+    // hamza), yeh with hamza, heh goal, hamza, fatha, shadda, Urdu digits, Arabic comma,
+    // hyphen, space, Latin, a lone continuation byte.
+    const std::vector<std::string> units = {
+        "\xD8\xA7", "\xD9\x93", "\xD8\xA8", "\xD9\x8A", "\xD9\x94", "\xD8\xA6", "\xDB\x81",
+        "\xD8\xA1", "\xD9\x8E", "\xD9\x91", "\xDB\xB1", "\xDB\xB9", "\xD8\x8C", "-", " ", "a",
+        "\x80"};
+    std::mt19937 random(7);
+    std::vector<std::string> words(400);
+    for (std::string& word : words) {
+        const std::size_t length = random() % 6;
+        for (std::size_t i = 0; i < length; ++i)
+            word += units[random() % units.size()];
+    }
+    std::sort(words.begin(), words.end());
+    const auto sign = [](int value) { return (value > 0) - (value < 0); };
+    for (const Collator& collator : collators) {
+        // Merge the two halves as their own order has them: one side stays while the other
+        // advances, as in a merge sort.
+        std::size_t i = 0;
+        std::size_t j = words.size() / 2;
+        while (i < words.size() / 2 && j < words.size()) {
+            const int byKeys = sign(collator.key(words[i]).compare(collator.key(words[j])));
+            const int compared = sign(collator.compareKeys(words[i], words[j]));
+            ASSERT_EQ(compared, byKeys) << words[i] << " | " << words[j];
+            (compared <= 0 ? i : j) += 1;
         }
     }
 }
