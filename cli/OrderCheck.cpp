@@ -39,14 +39,6 @@ std::optional<Disorder> findDisorder(std::u16string_view text, CollationTable& t
 
 namespace {
 
-// Where the record at `start` stands: one more than the terminators before it.
-template <typename Unit>
-std::size_t numberAt(std::basic_string_view<Unit> text, std::size_t start, char terminator) {
-    return 1 + static_cast<std::size_t>(std::count(
-                   text.begin(), text.begin() + static_cast<std::ptrdiff_t>(start),
-                   static_cast<Unit>(terminator)));
-}
-
 // Each record's compared key, its keys then its tie-break (as --print-keys writes it),
 // against its predecessor's: their byte order is the sort's order.
 template <typename Unit>
@@ -61,7 +53,7 @@ RecordCheck checkRecords(std::basic_string_view<Unit> text, const ComparisonPlan
         bool unclosed = false;
         const std::size_t end = recordEnd(text, start, plan.format, unclosed);
         if (unclosed)
-            return {std::nullopt, numberAt(text, start, '\n')};
+            return {std::nullopt, recordNumberAt(text, start, '\n')};
         const std::basic_string_view<Unit> record = text.substr(start, end - start);
         current.clear();
         builder.appendKeys(record, current);
@@ -72,7 +64,7 @@ RecordCheck checkRecords(std::basic_string_view<Unit> text, const ComparisonPlan
             const bool sameKeys = std::string_view(previous).substr(0, previousKeys) ==
                                   std::string_view(current).substr(0, keys);
             if (order > 0 || (plan.uniqueByKey && sameKeys) || (plan.uniqueLines && order == 0))
-                return {RecordDisorder{numberAt(text, start, plan.format.terminator), start,
+                return {RecordDisorder{recordNumberAt(text, start, plan.format.terminator), start,
                                        end - start},
                         std::nullopt};
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -16,6 +17,15 @@ struct RecordFormat {
 
 // Where the record that starts at `from` ends: the position of its terminator, or the
 // text's size. With csv, `unclosed` is set when the text ends inside quotes.
+// Where the record at `start` stands: one more than the terminators before it.
+template <typename Unit>
+std::size_t recordNumberAt(std::basic_string_view<Unit> text, std::size_t start,
+                           char terminator) {
+    return 1 + static_cast<std::size_t>(std::count(
+                   text.begin(), text.begin() + static_cast<std::ptrdiff_t>(start),
+                   static_cast<Unit>(terminator)));
+}
+
 template <typename Unit>
 std::size_t recordEnd(std::basic_string_view<Unit> text, std::size_t from, RecordFormat format,
                       bool& unclosed) {

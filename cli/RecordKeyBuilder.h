@@ -20,10 +20,7 @@ template <typename Unit> std::basic_string<Unit> unitsOf(char32_t character) {
     if (character == 0)
         return {};
     if constexpr (sizeof(Unit) == 1) {
-        const std::u16string units = unitsOf<char16_t>(character);
-        std::string bytes(utf8Length(units), '\0');
-        writeUtf8(units, bytes.data());
-        return bytes;
+        return toUtf8(unitsOf<char16_t>(character));
     } else {
         char16_t pair[2];
         return {pair, static_cast<std::size_t>(writeUtf16(character, pair) - pair)};

@@ -36,10 +36,7 @@ uint32_t narrowed(std::size_t size) {
     return static_cast<uint32_t>(size);
 }
 
-// Orders runs of records equal on every key by the line order, the whole-line sort's:
-// the whole line's key (when -k gave other keys; else it is the key already), then the
-// shorter line, then UTF-16 code units; -r reverses it. The keys are built here, only for
-// records that need them.
+// Asks for the text of every record of a run before any is read.
 template <typename Unit> void prefetchRecords(Text<Unit> text, std::span<const KeyedRecord> run) {
     // The records of a run lie all over the text: asking for all of them first lets their
     // waits for memory overlap.
@@ -244,11 +241,6 @@ private:
     bool keptRanges;
 };
 
-template <typename Unit> std::size_t lineNumberAt(Text<Unit> text, std::size_t position) {
-    return 1 + static_cast<std::size_t>(std::count(
-                   text.begin(), text.begin() + static_cast<std::ptrdiff_t>(position), Unit('\n')));
-}
-
 // Records of a large text take many pages: huge ones, as for the whole-line sort.
 using Records = std::vector<KeyedRecord, HugePageAllocator<KeyedRecord>>;
 
@@ -295,7 +287,7 @@ Records cutCsvRecords(Text<Unit> text, RecordFormat format, std::optional<std::s
         bool unclosed = false;
         const std::size_t end = recordEnd(text, start, format, unclosed);
         if (unclosed) {
-            unclosedLine = lineNumberAt(text, start);
+            unclosedLine = recordNumberAt(text, start, '\n');
             return {};
         }
         records.push_back(unkeyedRecord(0, start, end));

@@ -185,9 +185,7 @@ std::string asUtf8(std::string_view text) {
     return std::string(text);
 }
 std::string asUtf8(std::u16string_view text) {
-    std::string bytes(utf8Length(text), '\0');
-    writeUtf8(text, bytes.data());
-    return bytes;
+    return toUtf8(text);
 }
 
 int reportDisorder(const Options& options, std::size_t line, const std::string& text) {
@@ -233,15 +231,12 @@ int sortOrCheck(const Options& options, const std::string& executableDir) {
     if (!input.read(options.files, options.check && !options.usesFields(),
                     options.zeroTerminated ? '\0' : '\n'))
         return exitTrouble;
-    if (options.usesFields() && options.check) {
-        if (input.isUtf16())
-            return checkByFields(options, input.utf16(), input, table);
-        return checkByFields(options, input.utf8(), input, table);
-    }
     if (options.usesFields()) {
-        if (input.isUtf16())
-            return sortByFields(options, input.utf16(), input, table);
-        return sortByFields(options, input.utf8(), input, table);
+        const auto byFields = [&](auto text) {
+            return options.check ? checkByFields(options, text, input, table)
+                                 : sortByFields(options, text, input, table);
+        };
+        return input.isUtf16() ? byFields(input.utf16()) : byFields(input.utf8());
     }
 
     const SortSettings settings{options.levels, options.reverse, options.unique};

@@ -43,4 +43,10 @@ char* writeUtf8(std::u16string_view text, char* out) {
     return out;
 }
 
+std::string toUtf8(std::u16string_view text) {
+    std::string bytes(utf8Length(text), '\0');
+    writeUtf8(text, bytes.data());
+    return bytes;
+}
+
 } // namespace tartivo::cli

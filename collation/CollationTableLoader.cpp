@@ -14,7 +14,6 @@ constexpr int32_t headerMaxCount = 3;
 constexpr int32_t pieceMaxCount = 512;
 constexpr uint32_t zeroWidthNonJoiner = 0x200C;
 constexpr uint32_t space = 0x0020;
-constexpr int32_t readFailed = 17; // FileReader's code for a failed read
 
 // Units outside the block whose lines are stored: any of the Basic Multilingual Plane but
 // NUL (a code field that reads as nothing), the space and U+200C, whose weights are fixed.
@@ -33,7 +32,7 @@ public:
     void close() {}
     bool readUntil(std::string& out, int32_t maxCount, char delimiter) {
         if (pieces.atEnd())
-            throw IOException("table bytes", __LINE__, readFailed, "End of file encountered.");
+            throw IOException("table bytes", __LINE__, fileReadFailed, "End of file encountered.");
         const PieceReader::Piece piece = pieces.readUntil(maxCount, delimiter);
         if (!piece.got())
             return false;

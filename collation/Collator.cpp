@@ -57,10 +57,8 @@ struct ThreadTables {
     std::vector<std::pair<uint64_t, std::unique_ptr<CollationTable>>> entries;
 };
 
-// Scratch buffers for the UTF-8 forms and keys of compare.
+// Scratch buffers for the keys of compare.
 struct CompareScratch {
-    std::u16string first;
-    std::u16string second;
     std::string firstKey;
     std::string secondKey;
 };
@@ -139,18 +137,6 @@ struct Collator::State {
 };
 
 namespace {
-
-// Compares two UTF-8 words through a UTF-16 comparison, in this thread's scratch buffers;
-// identical bytes are equal without decoding.
-template <typename Compare>
-int asUtf16(std::string_view utf8A, std::string_view utf8B, Compare compare) {
-    if (utf8A == utf8B)
-        return 0;
-    CompareScratch& scratch = threadState.scratch;
-    assignUtf16(utf8A, scratch.first);
-    assignUtf16(utf8B, scratch.second);
-    return compare(std::u16string_view(scratch.first), std::u16string_view(scratch.second));
-}
 
 std::shared_ptr<const Collator::State> loadState(std::string_view bytes, const std::string& name,
                                                  CollatorOptions options) {
@@ -297,11 +283,14 @@ int Collator::compare(std::u16string_view a, std::u16string_view b) const {
 }
 
 int Collator::compare(std::string_view utf8A, std::string_view utf8B) const {
-    if (const int byKeys = compareKeys(utf8A, utf8B); byKeys != 0)
+    if (const int byKeys = compareKeys(utf8A, utf8B); byKeys != 0 || utf8A == utf8B)
         return byKeys;
-    return asUtf16(utf8A, utf8B, [](std::u16string_view a, std::u16string_view b) {
-        return compareSortOrder({}, a, {}, b);
-    });
+    // compareKeys left both words among the recent ones, decoded: these finds only look.
+    ThreadState& local = threadState;
+    CollationTable& table = state->tableAmong(local.tables);
+    const RecentWords::Word& a = local.recent.find(state->id, utf8A, table, state->levels);
+    const RecentWords::Word& b = local.recent.find(state->id, utf8B, table, state->levels);
+    return compareSortOrder({}, a.units, {}, b.units);
 }
 
 std::vector<std::size_t> Collator::order(std::span<const std::u16string_view> words) const {

@@ -887,6 +887,11 @@ void CollationTable::appendSortKey(std::u16string_view source, int32_t levels, s
 
 template <typename Sink>
 Sink CollationTable::walkedWord(std::u16string_view source, int32_t used, const Sink& fresh) {
+    if (used == 0) {
+        prepareView(source);
+        position = wordLength;
+        return fresh;
+    }
     units = source.data();
     wordLength = static_cast<int32_t>(source.size());
     position = 0;
@@ -902,27 +907,15 @@ Sink CollationTable::walkedWord(std::u16string_view source, int32_t used, const 
 }
 
 uint64_t CollationTable::sortKeyPrefix(std::u16string_view source, int32_t levels) {
-    const int32_t used = usableLevels(levels);
-    if (used == 0) {
-        prepareView(source);
-        position = wordLength;
-        return 0;
-    }
-    return walkedWord(source, used, LevelPrefixes()).keyPrefix();
+    return walkedWord(source, usableLevels(levels), LevelPrefixes()).keyPrefix();
 }
 
 uint64_t CollationTable::sortKeyPiece(std::u16string_view source, int32_t levels,
                                       std::size_t from) {
     if (from == 0)
         return sortKeyPrefix(source, levels);
-    const int32_t used = usableLevels(levels);
-    if (used == 0) {
-        prepareView(source);
-        position = wordLength;
-        return 0;
-    }
     from = std::min(from, maxPieceStart);
-    return walkedWord(source, used, LevelHeads(from + 8)).piece(from);
+    return walkedWord(source, usableLevels(levels), LevelHeads(from + 8)).piece(from);
 }
 
 std::string CollationTable::sortKey(std::u16string source, int32_t levels) {

@@ -224,11 +224,11 @@ private:
                           (opened <= 0xFFF ? " (write " + hex(opened, 1) + "=)" : "") +
                           ", and the loader goes by the lines");
         }
-        const bool weighsALetter = std::any_of(
-            reading.listOfUnit.begin(), reading.listOfUnit.end(), [this](const auto& entry) {
-                return CollationTable::inBlock(entry.first) &&
-                       !reading.lists[static_cast<std::size_t>(entry.second)].empty();
-            });
+        bool weighsALetter = false;
+        for (uint32_t unit = 0x600; CollationTable::inBlock(unit) && !weighsALetter; ++unit) {
+            const int32_t list = reading.listOf(unit);
+            weighsALetter = list >= 0 && !reading.lists[static_cast<std::size_t>(list)].empty();
+        }
         if (!weighsALetter) {
             report(1, std::string("no line gives a code unit of ") +
                           std::string(loaderBlockRange) +

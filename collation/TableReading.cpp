@@ -25,7 +25,7 @@ void place(TableReading& reading, int32_t index) {
     const uint32_t value = record.code;
     if (value >= 0x10000U) {
         const uint32_t first = value >> 16;
-        if (!loaderListsUnit(first))
+        if (!CollationTable::keepsListFor(first))
             return;
         const auto [opened, isNew] =
             reading.listOfUnit.try_emplace(first, static_cast<int32_t>(reading.lists.size()));
@@ -35,7 +35,7 @@ void place(TableReading& reading, int32_t index) {
         record.reach = RecordReach::Contraction;
         record.list = list;
         reading.lists[static_cast<std::size_t>(list)].push_back(index);
-    } else if (loaderListsUnit(value)) {
+    } else if (CollationTable::keepsListFor(value)) {
         record.reach = RecordReach::OwnLine;
         record.list = static_cast<int32_t>(reading.lists.size());
         reading.listOfUnit[value] = record.list;
@@ -47,10 +47,6 @@ void place(TableReading& reading, int32_t index) {
 }
 
 } // namespace
-
-bool loaderListsUnit(uint32_t unit) {
-    return CollationTable::keepsListFor(unit);
-}
 
 TableReading readTableLikeLoader(std::string_view bytes) {
     TableReading reading;

@@ -15,7 +15,6 @@ namespace tartivo {
 
 // The code units the loader keeps lists for (CollationTable::keepsListFor), and U+200C with
 // an element of its own. Every other code is ignored.
-bool loaderListsUnit(uint32_t unit);
 inline constexpr std::string_view loaderListedRange = "U+0001..U+FFFF but the space";
 // The block whose units take contractions by their second unit, and whose letters a table
 // must weigh for tartivo-sort to take it.

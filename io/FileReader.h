@@ -14,6 +14,10 @@ enum : int32_t {
 };
 } // namespace Mode
 
+// Error codes of the IOException a reader throws.
+inline constexpr int32_t fileOpenFailed = 16;
+inline constexpr int32_t fileReadFailed = 17;
+
 // Reads one file at a time in byte or UTF-16 mode. Failures, and any read that starts
 // once the end of the file has been reached, throw IOException (code 16 for open,
 // 17 for reads and positioning). A reader that is not open is no error: reads give false.

@@ -11,8 +11,8 @@ namespace tartivo {
 
 namespace {
 
-constexpr int32_t openFailed = 16;
-constexpr int32_t readFailed = 17;
+constexpr int32_t openFailed = fileOpenFailed;
+constexpr int32_t readFailed = fileReadFailed;
 
 // Every raise names this source and the line it was called from.
 [[noreturn]] void raise(int32_t line, int32_t code, std::string message) {

@@ -113,7 +113,7 @@ TEST(TableReadingTest, ListsTheUnitsTheLoaderLists) {
     for (uint32_t unit = 1; unit <= 0xFFFF; ++unit) {
         const bool kept = table.listFor(static_cast<char16_t>(unit)) != nullptr ||
                           (table.zwnj() && static_cast<uint32_t>(table.zwnj()->code) == unit);
-        ASSERT_EQ(kept, loaderListsUnit(unit) || unit == loaderZwnjUnit) << std::hex << unit;
+        ASSERT_EQ(kept, CollationTable::keepsListFor(unit) || unit == loaderZwnjUnit) << std::hex << unit;
     }
 }
 
