@@ -93,6 +93,13 @@ public:
     // needed of a key past its first eight bytes, without building all of it.
     static constexpr std::size_t maxPieceStart = 24;
     uint64_t sortKeyPiece(std::u16string_view word, int32_t levels, std::size_t from);
+    // The key's first sixteen bytes, in one walk: for words whose keys often share their
+    // first eight bytes (lines of several words).
+    struct KeyHead {
+        uint64_t first; // bytes 0..7, as sortKeyPrefix gives them
+        uint64_t next;  // bytes 8..15, as sortKeyPiece from 8 gives them
+    };
+    KeyHead sortKeyHead(std::u16string_view word, int32_t levels);
     void prepareWord(std::u16string word);
     bool nextElement(std::array<int32_t, 3>& weights, int32_t levels);
     int32_t compareWords(std::u16string first, std::u16string second, int32_t levels);

@@ -440,6 +440,45 @@ private:
     std::array<unsigned, 3> counts{};
 };
 
+// Collects the first sixteen bytes of each level, and from them the key's first sixteen.
+// Each byte is stored without a test: past sixteen, a level's bytes land in one spare
+// place that is never read.
+class LevelHeadBytes {
+public:
+    static constexpr unsigned wanted = 16;
+
+    void reserve(std::size_t) {}
+
+    bool full() const { return counts[0] >= wanted; }
+
+    void put(std::size_t level, uint8_t byte, unsigned written) {
+        heads[level][std::min(counts[level], wanted)] = byte;
+        counts[level] += written;
+    }
+
+    CollationTable::KeyHead keyHead() const {
+        std::array<uint8_t, wanted> key{};
+        unsigned taken = 0;
+        for (std::size_t level = 0; level < 3 && taken < wanted; ++level) {
+            const unsigned count = std::min(counts[level], wanted - taken);
+            std::memcpy(key.data() + taken, heads[level].data(), count);
+            taken += count;
+        }
+        return {bigEndianAt(key.data()), bigEndianAt(key.data() + 8)};
+    }
+
+private:
+    static uint64_t bigEndianAt(const uint8_t* bytes) {
+        uint64_t number = 0;
+        for (std::size_t k = 0; k < 8; ++k)
+            number = number << 8 | bytes[k];
+        return number;
+    }
+
+    std::array<std::array<uint8_t, wanted + 1>, 3> heads; // filled as far as counts say
+    std::array<unsigned, 3> counts{};
+};
+
 // Collects the first bytes of each level, enough for the key's bytes up to a given end.
 class LevelHeads {
 public:
@@ -916,6 +955,10 @@ uint64_t CollationTable::sortKeyPiece(std::u16string_view source, int32_t levels
         return sortKeyPrefix(source, levels);
     from = std::min(from, maxPieceStart);
     return walkedWord(source, usableLevels(levels), LevelHeads(from + 8)).piece(from);
+}
+
+CollationTable::KeyHead CollationTable::sortKeyHead(std::u16string_view source, int32_t levels) {
+    return walkedWord(source, usableLevels(levels), LevelHeadBytes()).keyHead();
 }
 
 std::string CollationTable::sortKey(std::u16string source, int32_t levels) {

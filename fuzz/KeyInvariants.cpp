@@ -53,6 +53,19 @@ void checkWordKeys(CollationTable& table, std::u16string_view word) {
     TARTIVO_FUZZ_CHECK(table.sortKey(w, 0).empty());
     TARTIVO_FUZZ_CHECK(table.sortKey(w, -1).empty());
 
+    // The short forms of the key that the sort compares first.
+    const auto bytesAt = [&key](std::size_t from) {
+        uint64_t number = 0;
+        for (std::size_t i = from; i < from + 8; ++i)
+            number = number << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0U);
+        return number;
+    };
+    TARTIVO_FUZZ_CHECK(table.sortKeyPrefix(word, 3) == bytesAt(0));
+    TARTIVO_FUZZ_CHECK(table.sortKeyPiece(word, 3, 8) == bytesAt(8));
+    TARTIVO_FUZZ_CHECK(table.sortKeyPiece(word, 3, 16) == bytesAt(16));
+    const CollationTable::KeyHead head = table.sortKeyHead(word, 3);
+    TARTIVO_FUZZ_CHECK(head.first == bytesAt(0) && head.next == bytesAt(8));
+
     std::string appended = "prefix";
     table.appendSortKey(word, 3, appended);
     TARTIVO_FUZZ_CHECK(appended == "prefix" + key);

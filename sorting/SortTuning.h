@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -27,6 +28,9 @@ struct SortTuning {
     std::size_t repeatSample = std::size_t{1} << 16;
     // Called once the words are counted and before they are keyed.
     std::function<void()> betweenPasses;
+    // Whether the sort's entries hold sixteen key bytes rather than eight; unset, a sample
+    // of a large source's words decides.
+    std::optional<bool> longEntries;
 };
 
 WordOrder sortWordsTuned(std::u16string_view text, CollationTable& table, int32_t levels,

@@ -28,6 +28,18 @@ template <typename Offset> struct Entry {
 template <typename Offset>
 using Entries = std::vector<Entry<Offset>, HugePageAllocator<Entry<Offset>>>;
 
+// An entry that also holds its key's next eight bytes, for lines of several words, whose
+// keys often share their first eight: ties are then settled without keying them again.
+template <typename Offset> struct LongEntry {
+    uint64_t prefix;
+    uint64_t next;
+    Offset offset;
+    Offset length;
+};
+
+template <typename Offset>
+using LongEntries = std::vector<LongEntry<Offset>, HugePageAllocator<LongEntry<Offset>>>;
+
 } // namespace order_detail
 
 // The words of a text in sorted order, by position. Compact: a million words take 16 MB,
@@ -37,21 +49,36 @@ public:
     WordOrder() = default;
     explicit WordOrder(order_detail::Entries<uint32_t> entries) : narrow(std::move(entries)) {}
     explicit WordOrder(order_detail::Entries<uint64_t> entries) : wide(std::move(entries)) {}
+    explicit WordOrder(order_detail::LongEntries<uint32_t> entries)
+        : longNarrow(std::move(entries)) {}
+    explicit WordOrder(order_detail::LongEntries<uint64_t> entries)
+        : longWide(std::move(entries)) {}
 
-    std::size_t size() const { return narrow.size() + wide.size(); }
+    std::size_t size() const {
+        return narrow.size() + wide.size() + longNarrow.size() + longWide.size();
+    }
     bool empty() const { return size() == 0; }
 
     WordSpan operator[](std::size_t index) const {
         if (!narrow.empty())
-            return {narrow[index].offset, narrow[index].length};
-        // A 32-bit build never holds a text that needs wide positions.
-        return {static_cast<std::size_t>(wide[index].offset),
-                static_cast<std::size_t>(wide[index].length)};
+            return spanOf(narrow[index]);
+        if (!longNarrow.empty())
+            return spanOf(longNarrow[index]);
+        if (!wide.empty())
+            return spanOf(wide[index]);
+        return spanOf(longWide[index]);
     }
 
 private:
+    // A 32-bit build never holds a text that needs wide positions.
+    template <typename Entry> static WordSpan spanOf(const Entry& entry) {
+        return {static_cast<std::size_t>(entry.offset), static_cast<std::size_t>(entry.length)};
+    }
+
     order_detail::Entries<uint32_t> narrow;
     order_detail::Entries<uint64_t> wide;
+    order_detail::LongEntries<uint32_t> longNarrow;
+    order_detail::LongEntries<uint64_t> longWide;
 };
 
 } // namespace tartivo

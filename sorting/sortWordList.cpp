@@ -10,6 +10,8 @@
 #include "sorting/runBoth.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -22,6 +24,7 @@ namespace {
 
 using order_detail::Entries;
 using order_detail::Entry;
+using order_detail::LongEntry;
 using sort_detail::countLineEnds;
 using sort_detail::findLineEnd;
 using sort_detail::SortTuning;
@@ -86,6 +89,19 @@ public:
     Text<Unit> word(std::size_t offset, std::size_t length) const {
         return text.substr(offset, length);
     }
+    // The units of the word at `offset` of `length` units in the text, decoded into
+    // `buffer` if need be.
+    std::u16string_view unitsOf(std::size_t offset, std::size_t length,
+                                std::u16string& buffer) const {
+        if constexpr (sizeof(Unit) == 1) {
+            std::size_t stop = 0;
+            bool wellFormed = true; // known from the first pass
+            return decodeLine(text.substr(0, offset + length), offset, buffer, stop, wellFormed);
+        } else {
+            (void)buffer;
+            return text.substr(offset, length);
+        }
+    }
     // Asks for the word at `offset` ahead of its use: first for where it lies (nothing to
     // ask for here), later for its units.
     void prefetchPlace(std::size_t /*offset*/) const {}
@@ -119,6 +135,10 @@ public:
         return utf16Units(words[index], buffer);
     }
     Text<Unit> word(std::size_t index, std::size_t /*length*/) const { return words[index]; }
+    std::u16string_view unitsOf(std::size_t index, std::size_t /*length*/,
+                                std::u16string& buffer) const {
+        return utf16Units(words[index], buffer);
+    }
     void prefetchPlace(std::size_t index) const { __builtin_prefetch(&words[index]); }
     void prefetchUnits(std::size_t index) const { __builtin_prefetch(words[index].data()); }
 
@@ -127,10 +147,16 @@ private:
     std::size_t units = 0;
 };
 
+template <typename Record> using Records = std::vector<Record, HugePageAllocator<Record>>;
+
+// Whether a record holds its key's second eight bytes (a LongEntry).
+template <typename Record>
+constexpr bool holdsNextBytes = requires(const Record& record) { record.next; };
+
 // Orders each run of words whose first eight key bytes are equal by their whole keys. Most
 // such runs are copies of one word, which need nothing; the others are keyed again, here,
-// so that the main sort keeps no key beyond its first eight bytes.
-template <typename Source, typename Offset> class RunSettler {
+// so that the main sort keeps no key beyond its first eight (or sixteen) bytes.
+template <typename Source, typename Record> class RunSettler {
 public:
     using Unit = typename Source::Unit;
     RunSettler(const Source& source, CollationTable& table, int32_t levels)
@@ -139,21 +165,27 @@ public:
     // Settles every run of entries sorted by prefix. One pass in sorted order, asking for
     // words well ahead: the copies of a word lie all over the text, and each look at one
     // would otherwise wait for memory. A list's word is asked for twice: first where it
-    // lies, then, once that has come, its units.
-    void settleRuns(std::span<Entry<Offset>> entries) {
+    // lies, then, once that has come, its units. Records that hold their next key bytes
+    // are ordered by those first, and only words that share them are looked at.
+    void settleRuns(std::span<Record> entries) {
         constexpr std::size_t lookAhead = 16;
         std::size_t runStart = 0;
         for (std::size_t i = 1; i <= entries.size(); ++i) {
-            if (i + 2 * lookAhead < entries.size())
-                source.prefetchPlace(static_cast<std::size_t>(entries[i + 2 * lookAhead].offset));
-            if (i + lookAhead < entries.size())
-                source.prefetchUnits(static_cast<std::size_t>(entries[i + lookAhead].offset));
+            if constexpr (!holdsNextBytes<Record>) {
+                if (i + 2 * lookAhead < entries.size())
+                    source.prefetchPlace(
+                        static_cast<std::size_t>(entries[i + 2 * lookAhead].offset));
+                if (i + lookAhead < entries.size())
+                    source.prefetchUnits(static_cast<std::size_t>(entries[i + lookAhead].offset));
+            }
             if (i < entries.size() && entries[i].prefix == entries[runStart].prefix)
                 continue;
             if (i - runStart > 1) {
-                const std::span<Entry<Offset>> run = entries.subspan(runStart, i - runStart);
-                if (!allCopiesOfOne(run))
-                    sortByNextBytes(run);
+                const std::span<Record> run = entries.subspan(runStart, i - runStart);
+                if constexpr (holdsNextBytes<Record>)
+                    sortByHeldBytes(run);
+                else if (!allCopiesOfOne(run))
+                    sortByNextBytes(run, 8);
             }
             runStart = i;
         }
@@ -165,9 +197,27 @@ private:
         std::size_t slot;
     };
 
-    bool allCopiesOfOne(std::span<const Entry<Offset>> run) const {
+    // Orders a run by the key bytes 8..15 that its records hold; runs still equal go on to
+    // bytes 16..23, keyed again.
+    void sortByHeldBytes(std::span<Record> run) {
+        runOriginal.assign(run.begin(), run.end());
+        pieces.resize(run.size());
+        for (std::size_t slot = 0; slot < run.size(); ++slot)
+            pieces[slot] = Keyed{runOriginal[slot].next, slot};
+        prefixRadixSort(std::span<Keyed>(pieces));
+        for (std::size_t i = 0; i < run.size(); ++i)
+            run[i] = runOriginal[pieces[i].slot];
+        forEachEqualRun(std::span<Keyed>(pieces), [&](std::span<Keyed> equal) {
+            const auto from = static_cast<std::size_t>(equal.data() - pieces.data());
+            const std::span<Record> same = run.subspan(from, equal.size());
+            if (!allCopiesOfOne(same))
+                sortByNextBytes(same, 16);
+        });
+    }
+
+    bool allCopiesOfOne(std::span<const Record> run) const {
         const Text<Unit> first = wordAt(run.front());
-        for (const Entry<Offset>& entry : run.subspan(1)) {
+        for (const Record& entry : run.subspan(1)) {
             // A list may hold one word many times over.
             const Text<Unit> word = wordAt(entry);
             if (word.size() != first.size() ||
@@ -178,9 +228,13 @@ private:
         return true;
     }
 
-    Text<Unit> wordAt(const Entry<Offset>& entry) const {
+    Text<Unit> wordAt(const Record& entry) const {
         return source.word(static_cast<std::size_t>(entry.offset),
                            static_cast<std::size_t>(entry.length));
+    }
+    std::u16string_view unitsOf(const Record& entry) {
+        return source.unitsOf(static_cast<std::size_t>(entry.offset),
+                              static_cast<std::size_t>(entry.length), buffer);
     }
     std::string_view keyOf(std::size_t slot) const {
         return std::string_view(keys).substr(keyStarts[slot],
@@ -191,14 +245,14 @@ private:
                                                  unitStarts[slot + 1] - unitStarts[slot]);
     }
 
-    // Orders a run by its keys' next eight bytes, which most keys that agree in their first
-    // eight differ in: only the runs still equal are keyed in full.
-    void sortByNextBytes(std::span<Entry<Offset>> run) {
+    // Orders a run of keys that agree in their first `known` bytes by their next eight,
+    // which most such keys differ in: only the runs still equal are keyed in full.
+    void sortByNextBytes(std::span<Record> run, std::size_t known) {
         runOriginal.assign(run.begin(), run.end());
         pieces.resize(run.size());
         for (std::size_t slot = 0; slot < run.size(); ++slot) {
-            const std::u16string_view word = utf16Units(wordAt(runOriginal[slot]), buffer);
-            pieces[slot] = Keyed{table.sortKeyPiece(word, levels, 8), slot};
+            const std::u16string_view word = unitsOf(runOriginal[slot]);
+            pieces[slot] = Keyed{table.sortKeyPiece(word, levels, known), slot};
         }
         prefixRadixSort(std::span<Keyed>(pieces));
         for (std::size_t i = 0; i < run.size(); ++i)
@@ -208,22 +262,23 @@ private:
         for (std::size_t i = 1; i <= run.size(); ++i) {
             if (i < run.size() && pieces[i].prefix == pieces[start].prefix)
                 continue;
-            const std::span<Entry<Offset>> equal = run.subspan(start, i - start);
+            const std::span<Record> equal = run.subspan(start, i - start);
             if (equal.size() > 1 && !allCopiesOfOne(equal))
-                sortByWholeKeys(equal);
+                sortByWholeKeys(equal, known + 8);
             start = i;
         }
     }
 
-    void sortByWholeKeys(std::span<Entry<Offset>> run) {
+    // Orders a run of keys that agree in their first `known` bytes by their whole keys.
+    void sortByWholeKeys(std::span<Record> run, std::size_t known) {
         const std::size_t count = run.size();
         original.assign(run.begin(), run.end());
         keys.clear();
         units.clear();
         keyStarts.assign(1, 0);
         unitStarts.assign(1, 0);
-        for (const Entry<Offset>& entry : original) {
-            const std::u16string_view word = utf16Units(wordAt(entry), buffer);
+        for (const Record& entry : original) {
+            const std::u16string_view word = unitsOf(entry);
             table.appendSortKey(word, levels, keys);
             units.append(word);
             keyStarts.push_back(keys.size());
@@ -231,12 +286,12 @@ private:
         }
         keyed.resize(count);
         for (std::size_t slot = 0; slot < count; ++slot)
-            keyed[slot] = Keyed{keyPrefix(keyOf(slot), 8), slot};
+            keyed[slot] = Keyed{keyPrefix(keyOf(slot), known), slot};
 
         // Eight key bytes at a time, with the radix sort again; runs still equal go on to the
         // next eight. A list of work, not recursion: two long lines that differ only at their
         // ends would otherwise take a call per eight bytes.
-        work.assign(1, Work{std::span<Keyed>(keyed), 8});
+        work.assign(1, Work{std::span<Keyed>(keyed), known});
         while (!work.empty()) {
             const Work item = work.back();
             work.pop_back();
@@ -281,9 +336,9 @@ private:
     CollationTable& table;
     int32_t levels;
     // Kept from run to run for their capacity.
-    std::vector<Entry<Offset>> runOriginal;
+    std::vector<Record> runOriginal;
     std::vector<Keyed> pieces;
-    std::vector<Entry<Offset>> original;
+    std::vector<Record> original;
     std::string keys;
     std::u16string units;
     std::u16string buffer;
@@ -293,7 +348,38 @@ private:
     std::vector<Work> work;
 };
 
-template <typename Source, typename Offset> class WordSorter {
+// Calls visit(units) for some words spread evenly over the source.
+template <typename Source, typename Visit> void forEachSample(const Source& source, Visit visit) {
+    constexpr std::size_t samples = 255;
+    std::u16string buffer;
+    bool wellFormedSample = true; // found out again when all words are keyed
+    for (std::size_t k = 0; k < samples; ++k) {
+        const std::size_t start = source.wordStartFrom(source.positions() / samples * k);
+        if (start >= source.positions())
+            break;
+        std::size_t length = 0;
+        std::size_t next = 0;
+        visit(source.unitsAt(start, buffer, length, next, wellFormedSample));
+    }
+}
+
+// Whether most words have eight first-level key bytes or more, as lines of several words
+// do. Their keys then often agree in their first eight bytes, and entries that hold the
+// next eight as well settle most such ties without keying the words again; single words
+// are seldom that long, and their smaller entries sort faster.
+template <typename Source> bool keysRunLong(const Source& source, CollationTable& table) {
+    std::size_t sampled = 0;
+    std::size_t longKeys = 0;
+    forEachSample(source, [&](std::u16string_view units) {
+        ++sampled;
+        // The eighth byte of a first-level prefix is zero only past the level's end.
+        if ((table.sortKeyPrefix(units, 1) & 0xFF) != 0)
+            ++longKeys;
+    });
+    return 2 * longKeys > sampled;
+}
+
+template <typename Source, typename Record> class WordSorter {
 public:
     WordSorter(const Source& source, int32_t levels, const SortTuning& tuning)
         : source(source), levels(levels), tuning(tuning) {}
@@ -350,10 +436,11 @@ public:
         entries.resize(first.kept + second.kept);
         // [first's low | first's high | second's low | second's high]: the middle two swap.
         std::rotate(at(first.below), at(first.kept), at(first.kept + second.below));
-        const std::span<Entry<Offset>> all(entries);
+        const std::span<Record> all(entries);
         const std::size_t below = first.below + second.below;
-        runBoth([&] { sortPart(all.first(below), table); },
-                [&] { sortPart(all.subspan(below), copy); });
+        runBoth([&] { prefixRadixSort(all.first(below)); },
+                [&] { prefixRadixSort(all.subspan(below)); });
+        settleShared(all, table, copy);
         return WordOrder(std::move(entries));
     }
 
@@ -378,18 +465,26 @@ private:
     // is the caller's): in WebAssembly every call made where an exception would have to
     // run a destructor goes through JavaScript, which would cost each word two such trips.
     [[gnu::noinline]] KeyedPart keyWords(CollationTable& table, std::size_t begin,
-                                         std::size_t end, Entry<Offset>* out, std::size_t count,
+                                         std::size_t end, Record* out, std::size_t count,
                                          uint64_t pivot, std::u16string& buffer) const {
         KeyedPart keyed;
-        Entry<Offset>* low = out;
-        Entry<Offset>* high = out + count;
+        Record* low = out;
+        Record* high = out + count;
         for (std::size_t start = begin; start < end && low != high;) {
             std::size_t length = 0;
             std::size_t next = 0;
             const std::u16string_view units =
                 source.unitsAt(start, buffer, length, next, keyed.wellFormed);
-            const Entry<Offset> entry{table.sortKeyPrefix(units, levels),
-                                      static_cast<Offset>(start), static_cast<Offset>(length)};
+            Record entry;
+            if constexpr (holdsNextBytes<Record>) {
+                const CollationTable::KeyHead head = table.sortKeyHead(units, levels);
+                entry.prefix = head.first;
+                entry.next = head.next;
+            } else {
+                entry.prefix = table.sortKeyPrefix(units, levels);
+            }
+            entry.offset = static_cast<decltype(entry.offset)>(start);
+            entry.length = static_cast<decltype(entry.length)>(length);
             if (entry.prefix < pivot)
                 *low++ = entry;
             else
@@ -408,19 +503,10 @@ private:
     // The median prefix of some words spread over the source, so that about as many words
     // fall below it as not.
     uint64_t samplePivot(CollationTable& table) const {
-        constexpr std::size_t samples = 255;
         std::vector<uint64_t> prefixes;
-        std::u16string buffer;
-        bool wellFormedSample = true; // found out again when all words are keyed
-        for (std::size_t k = 0; k < samples; ++k) {
-            const std::size_t start = source.wordStartFrom(source.positions() / samples * k);
-            if (start >= source.positions())
-                break;
-            std::size_t length = 0;
-            std::size_t next = 0;
-            prefixes.push_back(table.sortKeyPrefix(
-                source.unitsAt(start, buffer, length, next, wellFormedSample), levels));
-        }
+        forEachSample(source, [&](std::u16string_view units) {
+            prefixes.push_back(table.sortKeyPrefix(units, levels));
+        });
         if (prefixes.empty())
             return 0;
         std::nth_element(prefixes.begin(),
@@ -429,26 +515,62 @@ private:
         return prefixes[prefixes.size() / 2];
     }
 
-    void sortPart(std::span<Entry<Offset>> part, CollationTable& table) const {
+    void sortPart(std::span<Record> part, CollationTable& table) const {
         prefixRadixSort(part);
-        RunSettler<Source, Offset>(source, table, levels).settleRuns(part);
+        RunSettler<Source, Record>(source, table, levels).settleRuns(part);
+    }
+
+    // Settles the ties of entries sorted by prefix on two threads, which take pieces in
+    // turn: ties gather where words share their starts (lines that begin with the same
+    // Latin word), so halves of equal size can hold very unequal work. Each piece is cut
+    // where a prefix changes, so no run is split.
+    void settleShared(std::span<Record> all, CollationTable& table,
+                      CollationTable& copy) const {
+        constexpr std::size_t pieceCount = 64;
+        std::array<std::size_t, pieceCount + 1> cuts{};
+        for (std::size_t k = 1; k < pieceCount; ++k) {
+            std::size_t cut = std::max(cuts[k - 1], all.size() / pieceCount * k);
+            while (cut > 0 && cut < all.size() && all[cut].prefix == all[cut - 1].prefix)
+                ++cut;
+            cuts[k] = cut;
+        }
+        cuts[pieceCount] = all.size();
+        std::atomic<std::size_t> nextPiece{0};
+        const auto settle = [&](CollationTable& own) {
+            RunSettler<Source, Record> settler(source, own, levels);
+            for (std::size_t k = nextPiece++; k < pieceCount; k = nextPiece++)
+                settler.settleRuns(all.subspan(cuts[k], cuts[k + 1] - cuts[k]));
+        };
+        runBoth([&] { settle(table); }, [&] { settle(copy); });
     }
 
     const Source& source;
     int32_t levels;
     const SortTuning& tuning;
-    Entries<Offset> entries;
+    Records<Record> entries;
     bool wellFormed = true;
 };
 
-template <typename Source, typename Offset>
-WordOrder sortWith(const Source& source, CollationTable& table, int32_t levels,
-                   const SortTuning& tuning, bool* wellFormed) {
-    WordSorter<Source, Offset> sorter(source, levels, tuning);
+template <typename Source, typename Record>
+WordOrder sortWithRecords(const Source& source, CollationTable& table, int32_t levels,
+                          const SortTuning& tuning, bool* wellFormed) {
+    WordSorter<Source, Record> sorter(source, levels, tuning);
     WordOrder order = sorter.run(table);
     if (wellFormed != nullptr)
         *wellFormed = sorter.textWellFormed();
     return order;
+}
+
+template <typename Source, typename Offset>
+WordOrder sortWith(const Source& source, CollationTable& table, int32_t levels,
+                   const SortTuning& tuning, bool* wellFormed) {
+    // Worth finding out only for a source large enough for two threads.
+    const bool longEntries = tuning.longEntries.value_or(
+        source.size() >= tuning.parallelThreshold && keysRunLong(source, table));
+    if (longEntries)
+        return sortWithRecords<Source, LongEntry<Offset>>(source, table, levels, tuning,
+                                                           wellFormed);
+    return sortWithRecords<Source, Entry<Offset>>(source, table, levels, tuning, wellFormed);
 }
 
 // Whether 32-bit positions and lengths hold the source's: they are at most the units its

@@ -20,12 +20,23 @@ std::string bytes(std::initializer_list<int> values) {
     return out;
 }
 
-// The first eight bytes of a key as a big-endian number, zero past its end.
-uint64_t prefixOf(const std::string& key) {
+// Eight bytes of a key from `from` as a big-endian number, zero past its end.
+uint64_t prefixOf(const std::string& key, std::size_t from = 0) {
     uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i)
+    for (std::size_t i = from; i < from + 8; ++i)
         prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0U);
     return prefix;
+}
+
+// Every short form of a key that the sort uses, against the key itself.
+void expectShortForms(CollationTable& table, std::u16string_view word, int32_t levels,
+                      const std::string& key) {
+    EXPECT_EQ(table.sortKeyPrefix(word, levels), prefixOf(key));
+    for (const std::size_t from : {std::size_t{8}, std::size_t{16}, std::size_t{24}})
+        EXPECT_EQ(table.sortKeyPiece(word, levels, from), prefixOf(key, from)) << from;
+    const CollationTable::KeyHead head = table.sortKeyHead(word, levels);
+    EXPECT_EQ(head.first, prefixOf(key));
+    EXPECT_EQ(head.next, prefixOf(key, 8));
 }
 
 std::string hex(const std::string& key) {
@@ -144,7 +155,8 @@ TEST_F(SortKeyBuilderTest, WorkedExamplesAndEdgeCases) {
     };
     for (const KeyCase& c : cases) {
         EXPECT_EQ(hex(table.sortKey(c.word, c.levels)), hex(c.key)) << c.name;
-        EXPECT_EQ(table.sortKeyPrefix(c.word, c.levels), prefixOf(c.key)) << c.name;
+        SCOPED_TRACE(c.name);
+        expectShortForms(table, c.word, c.levels, c.key);
     }
 }
 
@@ -159,7 +171,8 @@ TEST_F(SortKeyBuilderTest, LongWordsKeyLevelByLevel) {
             third += bytes({0x03, 0x05});
         }
         EXPECT_EQ(hex(table.sortKey(word, 3)), hex(first + second + third)) << pairs;
-        EXPECT_EQ(table.sortKeyPrefix(word, 3), prefixOf(first + second + third)) << pairs;
+        SCOPED_TRACE(pairs);
+        expectShortForms(table, word, 3, first + second + third);
         EXPECT_EQ(hex(table.sortKey(u"\u0628", 3)), hex(bytes({0x10, 0x02, 0x03}))) << pairs;
     }
 }

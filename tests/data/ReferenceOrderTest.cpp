@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -182,6 +183,7 @@ struct PathCase {
     const char* name;
     std::size_t parallelThreshold;
     std::size_t narrowLimit;
+    std::optional<bool> longEntries;
 };
 
 TEST(ReferenceOrderTest, SortMatchesThePlainKeyBuilderOnEveryPath) {
@@ -194,6 +196,17 @@ TEST(ReferenceOrderTest, SortMatchesThePlainKeyBuilderOnEveryPath) {
     for (const char* list : {TARTIVO_GOLDEN_LIST, TARTIVO_SAMPLE_WORDS})
         for (const std::u16string& word : shipped::readWordList(list))
             words.push_back(word);
+    // Lines of a few words, whose keys often agree in their first eight or sixteen bytes:
+    // a few first words, each followed by many others.
+    std::mt19937 pick(1717);
+    const std::size_t single = words.size();
+    for (int i = 0; i < 3000; ++i) {
+        std::u16string line = words[pick() % 40];
+        for (int k = 0, n = 1 + static_cast<int>(pick() % 3); k < n; ++k)
+            line += u" " + words[pick() % single];
+        if (keyedAsTyped(line))
+            words.push_back(line);
+    }
     std::shuffle(words.begin(), words.end(), std::mt19937(16));
     std::u16string text;
     for (const std::u16string& word : words)
@@ -208,16 +221,21 @@ TEST(ReferenceOrderTest, SortMatchesThePlainKeyBuilderOnEveryPath) {
 
     const sort_detail::SortTuning defaults;
     const PathCase paths[] = {
-        {"one thread", defaults.parallelThreshold, defaults.narrowLimit},
-        {"two threads", 0, defaults.narrowLimit},
-        {"one thread, 64-bit positions", defaults.parallelThreshold, 0},
-        {"two threads, 64-bit positions", 0, 0},
+        {"one thread", defaults.parallelThreshold, defaults.narrowLimit, false},
+        {"two threads", 0, defaults.narrowLimit, false},
+        {"one thread, 64-bit positions", defaults.parallelThreshold, 0, false},
+        {"two threads, 64-bit positions", 0, 0, false},
+        {"one thread, sixteen key bytes", defaults.parallelThreshold, defaults.narrowLimit, true},
+        {"two threads, sixteen key bytes", 0, defaults.narrowLimit, true},
+        {"two threads, 64-bit positions, sixteen key bytes", 0, 0, true},
+        {"two threads, entries chosen from a sample", 0, defaults.narrowLimit, std::nullopt},
     };
     for (const PathCase& path : paths) {
         SCOPED_TRACE(path.name);
         sort_detail::SortTuning tuning;
         tuning.parallelThreshold = path.parallelThreshold;
         tuning.narrowLimit = path.narrowLimit;
+        tuning.longEntries = path.longEntries;
 
         const WordOrder fromUtf16 = sort_detail::sortWordsTuned(text, table, 3, tuning);
         ASSERT_EQ(fromUtf16.size(), expected.size());
