@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -136,15 +137,26 @@ inline std::u16string_view decodeLine(std::string_view text, std::size_t from,
             if (count == 0 || ((ascii | leadBits | continuationBits) & kept) != kept ||
                 ((leadBits & kept) << 1) != (continuationBits & kept))
                 break;
-            alignas(16) unsigned char bytes[32] = {};
-            _mm_store_si128(reinterpret_cast<__m128i*>(bytes), block);
-            for (unsigned at = 0; at < count;) {
-                const unsigned lead = bytes[at];
-                const unsigned two = lead >> 7;
-                const unsigned pair = ((lead & 0x1FU) << 6) | (bytes[at + 1] & 0x3FU);
-                *out++ = static_cast<char16_t>(two != 0 ? pair : lead);
-                at += 1 + two;
-            }
+            // Each byte's unit as if a character started there (ASCII as it is, a lead
+            // joined with the byte after it); each character's start then takes its own,
+            // one set bit at a time.
+            const __m128i following = _mm_srli_si128(block, 1);
+            alignas(16) uint16_t units[16];
+            const auto unitsOf = [](__m128i pairs) {
+                const __m128i joined = _mm_or_si128(
+                    _mm_slli_epi16(_mm_and_si128(pairs, _mm_set1_epi16(0x1F)), 6),
+                    _mm_and_si128(_mm_srli_epi16(pairs, 8), _mm_set1_epi16(0x3F)));
+                const __m128i single = _mm_and_si128(pairs, _mm_set1_epi16(0xFF));
+                const __m128i lead = _mm_cmpeq_epi16(_mm_and_si128(pairs, _mm_set1_epi16(0x80)),
+                                                     _mm_set1_epi16(0x80));
+                return _mm_or_si128(_mm_and_si128(lead, joined), _mm_andnot_si128(lead, single));
+            };
+            _mm_store_si128(reinterpret_cast<__m128i*>(units),
+                            unitsOf(_mm_unpacklo_epi8(block, following)));
+            _mm_store_si128(reinterpret_cast<__m128i*>(units + 8),
+                            unitsOf(_mm_unpackhi_epi8(block, following)));
+            for (unsigned starts = (ascii | leadBits) & kept; starts != 0; starts &= starts - 1)
+                *out++ = static_cast<char16_t>(units[__builtin_ctz(starts)]);
             p += count;
             if (count == taken && lineFeeds != 0) {
                 lineEnd = static_cast<std::size_t>(p - begin);

@@ -21,17 +21,21 @@ inline unsigned byteAt(uint64_t prefix, int index) {
 using Starts = std::array<std::size_t, 257>;
 
 // Puts the records into groups by byte `index`, in place, and returns where each group
-// starts (a 257th entry marks the end). In-place moves need no second buffer, which on a
-// large list would cost more in fresh pages than the moves themselves.
-template <typename Record> Starts group(std::span<Record> records, int index) {
-    Starts starts{};
-    for (const Record& r : records)
-        ++starts[byteAt(r.prefix, index) + 1];
-    for (std::size_t b = 1; b <= 256; ++b)
-        starts[b] += starts[b - 1];
-    std::array<std::size_t, 256> next{};
-    std::copy(starts.begin(), starts.end() - 1, next.begin());
-    for (std::size_t b = 0; b < 256; ++b) {
+// starts (a 257th entry marks the end); `counts` holds at [value + 1] how many records have
+// that value there, all of them in [low, high]. In-place moves need no second buffer, which
+// on a large list would cost more in fresh pages than the moves themselves. Only the values
+// present are gone through: most groups are small and hold few of the 256.
+template <typename Record>
+Starts group(std::span<Record> records, int index, const Starts& counts, unsigned low,
+             unsigned high) {
+    Starts starts;
+    std::fill(starts.begin(), starts.begin() + low + 1, std::size_t{0});
+    for (std::size_t b = low + 1; b <= high + 1; ++b)
+        starts[b] = starts[b - 1] + counts[b];
+    std::fill(starts.begin() + high + 2, starts.end(), records.size());
+    std::array<std::size_t, 256> next;
+    std::copy(starts.begin() + low, starts.begin() + high + 1, next.begin() + low);
+    for (std::size_t b = low; b <= high; ++b) {
         while (next[b] < starts[b + 1]) {
             Record moving = records[next[b]];
             for (unsigned d = byteAt(moving.prefix, index); d != b;
@@ -62,17 +66,35 @@ template <typename Record> void sortSmall(std::span<Record> records) {
 // depth of calls is at most prefixBytes.
 template <typename Record> void sortFrom(std::span<Record> records, int index) {
     while (records.size() >= smallGroup) {
-        index = std::max(index, firstDifference<Record>(records));
         if (index >= prefixBytes)
-            return; // all prefixes equal
-        const Starts starts = group(records, index);
-        std::size_t largest = 0;
-        for (std::size_t b = 1; b < 256; ++b)
-            if (starts[b + 1] - starts[b] > starts[largest + 1] - starts[largest])
+            return;
+        // Most groups differ in their next byte: counting it tells. Where they all agree,
+        // one more pass finds the first byte in which they do not.
+        Starts counts{};
+        for (const Record& r : records)
+            ++counts[byteAt(r.prefix, index) + 1];
+        if (counts[byteAt(records.front().prefix, index) + 1] == records.size()) {
+            index = firstDifference<Record>(records);
+            if (index >= prefixBytes)
+                return; // all prefixes equal
+            counts = Starts{};
+            for (const Record& r : records)
+                ++counts[byteAt(r.prefix, index) + 1];
+        }
+        unsigned low = 0;
+        while (counts[low + 1] == 0)
+            ++low;
+        unsigned high = 255;
+        while (counts[high + 1] == 0)
+            --high;
+        const Starts starts = group(records, index, counts, low, high);
+        std::size_t largest = low;
+        for (std::size_t b = low + 1; b <= high; ++b)
+            if (counts[b + 1] > counts[largest + 1])
                 largest = b;
         ++index;
-        for (std::size_t b = 0; b < 256; ++b) {
-            const std::size_t size = starts[b + 1] - starts[b];
+        for (std::size_t b = low; b <= high; ++b) {
+            const std::size_t size = counts[b + 1];
             if (b != largest && size > 1)
                 sortFrom(records.subspan(starts[b], size), index);
         }

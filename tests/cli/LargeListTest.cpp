@@ -119,6 +119,36 @@ TEST_F(LargeList, BadTextDeepInsideWritesNothing) {
     }
 }
 
+// A file of many megabytes is read in two halves at once. However it comes (named, as
+// standard input, through a pipe, or as standard input that was partly read already), all
+// of it that is there to read is sorted, and alike.
+TEST_F(LargeList, LargeFilesAreReadWhole) {
+    const std::string copy = joinLines(lines, true);
+    std::string text;
+    while (text.size() < (std::size_t{9} << 20))
+        text += copy;
+    const std::string big = folder.write("big.txt", text);
+    const auto viaShell = [&](const std::string& script) {
+        return runProgram("/bin/sh", ProgramRequest{{"-c", script, sortProgramPath(), big, table},
+                                                   {}, {}, {}});
+    };
+    const ProgramResult fromPipe = viaShell("cat \"$1\" | \"$0\" --table \"$2\"");
+    ASSERT_EQ(fromPipe.exitStatus, 0) << fromPipe.err;
+    ASSERT_EQ(static_cast<std::size_t>(std::count(fromPipe.out.begin(), fromPipe.out.end(), '\n')),
+              static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+    const ProgramResult named = runSort({"--table", table, big});
+    EXPECT_TRUE(named.out == fromPipe.out) << "named file";
+    const ProgramResult asInput = viaShell("\"$0\" --table \"$2\" < \"$1\"");
+    EXPECT_TRUE(asInput.out == fromPipe.out) << "standard input";
+
+    // The first line read by the shell: the rest is what is left to sort.
+    const ProgramResult rest = viaShell("{ read -r first; exec \"$0\" --table \"$2\"; } < \"$1\"");
+    const ProgramResult restFromPipe = viaShell("tail -n +2 \"$1\" | \"$0\" --table \"$2\"");
+    ASSERT_EQ(rest.exitStatus, 0) << rest.err;
+    EXPECT_EQ(rest.out.size(), text.size() - text.find('\n') - 1);
+    EXPECT_TRUE(rest.out == restFromPipe.out) << "partly read standard input";
+}
+
 INSTANTIATE_TEST_SUITE_P(Options, LargeListTest,
                          ::testing::Values(LargeCase{{}}, LargeCase{{"-u"}}, LargeCase{{"-r"}},
                                            LargeCase{{"-r", "-u"}}, LargeCase{{"--print-keys"}},
