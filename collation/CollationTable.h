@@ -128,7 +128,8 @@ private:
     // Walks the word set up in units/wordLength/position, handing the sink each element's
     // byte on each used level: sink.put(level, byte, written), written 0 when the weight
     // is 0 and the byte adds nothing. Unprepared, the word is the caller's as it is, and
-    // the walk gives up (false) at a letter that prepareView would rewrite.
+    // the walk gives up (false) at a letter that prepareView would rewrite, with position
+    // at the first unit it did not key (0 when marks out of order undo what it keyed).
     template <int32_t used, typename Sink> bool walkKey(bool unprepared, Sink& sink);
     template <typename Sink> bool walkKeyWith(int32_t used, bool unprepared, Sink& sink);
     // A copy of `fresh` that has walked the whole word (prepared if need be, or as far as
@@ -171,8 +172,9 @@ private:
     // Opens a new list for a unit outside the block (own: for its own line), or finds the
     // one it has; returns its index in lists.
     int32_t outerListIndex(char16_t unit, bool own);
-    // prepareWord without taking a copy of the caller's word.
-    void prepareView(std::u16string_view source);
+    // prepareWord without taking a copy of the caller's word. Its first `clean` units are
+    // known to be in canonical order and to hold no letter to rewrite (see walkKey).
+    void prepareView(std::u16string_view source, std::size_t clean = 0);
     // Canonical combining class of a unit (0 for starters), from the steps in the block.
     uint8_t orderOf(char16_t unit) const;
     // Moves past one element of the prepared word (position < wordLength) and returns it,

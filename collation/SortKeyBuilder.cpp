@@ -140,7 +140,7 @@ template <typename OrderOf> void composeYehWithHamza(std::u16string& text, const
 
 } // namespace
 
-void CollationTable::prepareView(std::u16string_view given) {
+void CollationTable::prepareView(std::u16string_view given, std::size_t clean) {
     position = 0;
     // Most words hold none of the letters rewritten below, and their marks are in canonical
     // order: they are walked where they are. Most others only have hamza letters to rewrite,
@@ -148,8 +148,8 @@ void CollationTable::prepareView(std::u16string_view given) {
     std::size_t count = given.size();
     std::size_t i = count; // the first hamza letter
     bool reorder = false;  // marks out of order, or an Arabic yeh that a hamza mark may join
-    uint8_t lastOrder = 0;
-    for (std::size_t at = 0; at < count; ++at) {
+    uint8_t lastOrder = clean > 0 ? orderOf(given[clean - 1]) : 0;
+    for (std::size_t at = clean; at < count; ++at) {
         const char16_t unit = given[at];
         const uint8_t order = orderOf(unit);
         if (unit == arabicYeh || (order != 0 && order < lastOrder)) {
@@ -820,8 +820,10 @@ template <int32_t used, typename Sink>
                 break;
             // Marks out of canonical order are put in order by prepareView.
             if (unprepared) {
-                if (step.order != 0 && step.order < lastOrder)
+                if (step.order != 0 && step.order < lastOrder) {
+                    position = 0;
                     return false;
+                }
                 lastOrder = step.order;
             }
             // Worked out without branches: whether a letter can contract varies from unit
@@ -843,16 +845,20 @@ template <int32_t used, typename Sink>
             }
             // A letter that prepareView rewrites, here or as the next unit of a contraction.
             if (unprepared &&
-                (step.kind == stepRewritten || (next <= last && isHamzaLetter(word[at + 1]))))
+                (step.kind == stepRewritten || (next <= last && isHamzaLetter(word[at + 1])))) {
+                position = static_cast<int32_t>(at);
                 return false;
+            }
         } else if (outer != nullptr) {
             // Units outside the block that need no context are copied from their steps.
             const OuterStep& step = outerStepOf(*outer, word[at]);
             if (sink.full() && step.order == 0)
                 break;
             if (unprepared) {
-                if (step.order != 0 && step.order < lastOrder)
+                if (step.order != 0 && step.order < lastOrder) {
+                    position = 0;
                     return false;
+                }
                 lastOrder = step.order;
             }
             if (step.alone != 0) {
@@ -874,8 +880,10 @@ template <int32_t used, typename Sink>
             }
         } else if (unprepared) {
             const uint8_t order = unicode::combiningClass(word[at]);
-            if (order != 0 && order < lastOrder)
+            if (order != 0 && order < lastOrder) {
+                position = 0;
                 return false;
+            }
         }
         position = static_cast<int32_t>(at);
         walkSlowElement<used>(sink);
@@ -936,8 +944,13 @@ Sink CollationTable::walkedWord(std::u16string_view source, int32_t used, const 
     position = 0;
     Sink sink = fresh;
     if (!walkKeyWith(used, true, sink)) {
-        prepareView(source);
-        sink = fresh;
+        // The units before the one the walk stopped at are keyed as they stay when the word
+        // is prepared, unless it stopped for marks out of order (at 0): it goes on from there.
+        const auto keyed = static_cast<std::size_t>(position);
+        prepareView(source, keyed);
+        if (keyed == 0)
+            sink = fresh;
+        position = static_cast<int32_t>(keyed);
         walkKeyWith(used, false, sink);
     }
     // The walk may have stopped early; it is over all the same.
