@@ -4,6 +4,7 @@
 #include "collation/ReservedWeights.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace tartivo {
@@ -457,6 +458,9 @@ public:
     }
 
     CollationTable::KeyHead keyHead() const {
+        // Most often the first level alone fills the head.
+        if (counts[0] >= wanted)
+            return {bigEndianAt(heads[0].data()), bigEndianAt(heads[0].data() + 8)};
         std::array<uint8_t, wanted> key{};
         unsigned taken = 0;
         for (std::size_t level = 0; level < 3 && taken < wanted; ++level) {
@@ -470,9 +474,8 @@ public:
 private:
     static uint64_t bigEndianAt(const uint8_t* bytes) {
         uint64_t number = 0;
-        for (std::size_t k = 0; k < 8; ++k)
-            number = number << 8 | bytes[k];
-        return number;
+        std::memcpy(&number, bytes, 8);
+        return std::endian::native == std::endian::little ? __builtin_bswap64(number) : number;
     }
 
     std::array<std::array<uint8_t, wanted + 1>, 3> heads; // filled as far as counts say
