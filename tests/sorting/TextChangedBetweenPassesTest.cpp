@@ -101,12 +101,14 @@ struct TuningCase {
     const char* name;
     std::size_t parallelThreshold;
     std::size_t narrowLimit;
+    bool longEntries;
 };
 
 const TuningCase tunings[] = {
-    {"one thread", SortTuning{}.parallelThreshold, SortTuning{}.narrowLimit},
-    {"two threads", 0, SortTuning{}.narrowLimit},
-    {"two threads, 64-bit positions", 0, 0},
+    {"one thread", SortTuning{}.parallelThreshold, SortTuning{}.narrowLimit, false},
+    {"two threads", 0, SortTuning{}.narrowLimit, false},
+    {"two threads, 64-bit positions", 0, 0, false},
+    {"two threads, sixteen key bytes", 0, SortTuning{}.narrowLimit, true},
 };
 
 template <typename Text> std::u16string unitsOf(const Text& word) {
@@ -127,6 +129,7 @@ template <typename Text> void checkChangedText(const char* textKind) {
                 SortTuning settings;
                 settings.parallelThreshold = tuning.parallelThreshold;
                 settings.narrowLimit = tuning.narrowLimit;
+                settings.longEntries = tuning.longEntries;
                 settings.betweenPasses = [&] { change.change(text); };
                 const WordOrder order =
                     sort_detail::sortWordsTuned(std::basic_string_view<typename Text::value_type>(text),
