@@ -348,9 +348,10 @@ private:
     std::vector<Work> work;
 };
 
-// Calls visit(units) for some words spread evenly over the source.
-template <typename Source, typename Visit> void forEachSample(const Source& source, Visit visit) {
-    constexpr std::size_t samples = 255;
+// Calls visit(units) for `samples` words spread evenly over the source (fewer if it holds
+// fewer).
+template <typename Source, typename Visit>
+void forEachSample(const Source& source, std::size_t samples, Visit visit) {
     std::u16string buffer;
     bool wellFormedSample = true; // found out again when all words are keyed
     for (std::size_t k = 0; k < samples; ++k) {
@@ -363,20 +364,25 @@ template <typename Source, typename Visit> void forEachSample(const Source& sour
     }
 }
 
-// Whether most words have eight first-level key bytes or more, as lines of several words
-// do. Their keys then often agree in their first eight bytes, and entries that hold the
-// next eight as well settle most such ties without keying the words again; single words
-// are seldom that long, and their smaller entries sort faster.
-template <typename Source> bool keysRunLong(const Source& source, CollationTable& table) {
-    std::size_t sampled = 0;
-    std::size_t longKeys = 0;
-    forEachSample(source, [&](std::u16string_view units) {
-        ++sampled;
-        // The eighth byte of a first-level prefix is zero only past the level's end.
-        if ((table.sortKeyPrefix(units, 1) & 0xFF) != 0)
-            ++longKeys;
+// Whether many words' keys agree in their first eight bytes while the words differ, as
+// lines of several words that begin alike do (a Latin letter takes two key bytes). Entries
+// that hold the next eight key bytes as well then settle most such ties without keying the
+// words again; where ties are few, as among single words or copies of them, the larger
+// entries cost more than they save. Told from a sample: how many sampled words share their
+// first eight key bytes with another sampled word of other text.
+template <typename Source>
+bool keysTieOften(const Source& source, CollationTable& table, int32_t levels) {
+    constexpr std::size_t samples = 1023;
+    std::vector<std::pair<uint64_t, std::u16string>> sampled;
+    forEachSample(source, samples, [&](std::u16string_view units) {
+        sampled.emplace_back(table.sortKeyPrefix(units, levels), units);
     });
-    return 2 * longKeys > sampled;
+    std::sort(sampled.begin(), sampled.end());
+    std::size_t tied = 0;
+    for (std::size_t i = 1; i < sampled.size(); ++i)
+        if (sampled[i].first == sampled[i - 1].first && sampled[i].second != sampled[i - 1].second)
+            ++tied;
+    return tied * 32 >= samples;
 }
 
 template <typename Source, typename Record> class WordSorter {
@@ -504,7 +510,7 @@ private:
     // fall below it as not.
     uint64_t samplePivot(CollationTable& table) const {
         std::vector<uint64_t> prefixes;
-        forEachSample(source, [&](std::u16string_view units) {
+        forEachSample(source, 255, [&](std::u16string_view units) {
             prefixes.push_back(table.sortKeyPrefix(units, levels));
         });
         if (prefixes.empty())
@@ -566,7 +572,7 @@ WordOrder sortWith(const Source& source, CollationTable& table, int32_t levels,
                    const SortTuning& tuning, bool* wellFormed) {
     // Worth finding out only for a source large enough for two threads.
     const bool longEntries = tuning.longEntries.value_or(
-        source.size() >= tuning.parallelThreshold && keysRunLong(source, table));
+        source.size() >= tuning.parallelThreshold && keysTieOften(source, table, levels));
     if (longEntries)
         return sortWithRecords<Source, LongEntry<Offset>>(source, table, levels, tuning,
                                                            wellFormed);
