@@ -593,9 +593,12 @@ WordOrder sortSource(const Source& source, CollationTable& table, int32_t levels
         *wellFormed = true;
     if (source.positions() == 0)
         return {};
-    if (narrowFits(source, tuning))
-        return sortWith<Source, uint32_t>(source, table, levels, tuning, wellFormed);
-    return sortWith<Source, uint64_t>(source, table, levels, tuning, wellFormed);
+    // Where positions are 32 bits wide anyway (WebAssembly), only the narrow sort is built.
+    if constexpr (sizeof(std::size_t) > sizeof(uint32_t)) {
+        if (!narrowFits(source, tuning))
+            return sortWith<Source, uint64_t>(source, table, levels, tuning, wellFormed);
+    }
+    return sortWith<Source, uint32_t>(source, table, levels, tuning, wellFormed);
 }
 
 // The words of a list, given the order of its distinct words (the first word of each group,
@@ -637,9 +640,11 @@ WordOrder sortList(std::span<const Text<Unit>> words, CollationTable& table, int
     for (std::size_t group = 0; group < distinct.size(); ++group)
         distinct[group] = words[groups->first[group]];
     const WordOrder distinctOrder = sortSource(WordList<Unit>(distinct), table, levels, tuning);
-    if (narrowFits(source, tuning))
-        return spreadGroups<Unit, uint32_t>(words, *groups, distinctOrder);
-    return spreadGroups<Unit, uint64_t>(words, *groups, distinctOrder);
+    if constexpr (sizeof(std::size_t) > sizeof(uint32_t)) {
+        if (!narrowFits(source, tuning))
+            return spreadGroups<Unit, uint64_t>(words, *groups, distinctOrder);
+    }
+    return spreadGroups<Unit, uint32_t>(words, *groups, distinctOrder);
 }
 
 const SortTuning defaultTuning;
