@@ -14,6 +14,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <span>
 #include <utility>
@@ -348,19 +349,21 @@ private:
     std::vector<Work> work;
 };
 
-// Calls visit(units) for `samples` words spread evenly over the source (fewer if it holds
-// fewer).
+// Calls visit(units) for up to `samples` words spread evenly over the source, each once (a
+// few very long lines would otherwise be decoded again and again).
 template <typename Source, typename Visit>
 void forEachSample(const Source& source, std::size_t samples, Visit visit) {
     std::u16string buffer;
     bool wellFormedSample = true; // found out again when all words are keyed
+    std::size_t nextUnseen = 0;
     for (std::size_t k = 0; k < samples; ++k) {
         const std::size_t start = source.wordStartFrom(source.positions() / samples * k);
         if (start >= source.positions())
             break;
+        if (k > 0 && start < nextUnseen)
+            continue;
         std::size_t length = 0;
-        std::size_t next = 0;
-        visit(source.unitsAt(start, buffer, length, next, wellFormedSample));
+        visit(source.unitsAt(start, buffer, length, nextUnseen, wellFormedSample));
     }
 }
 
@@ -373,14 +376,23 @@ void forEachSample(const Source& source, std::size_t samples, Visit visit) {
 template <typename Source>
 bool keysTieOften(const Source& source, CollationTable& table, int32_t levels) {
     constexpr std::size_t samples = 1023;
-    std::vector<std::pair<uint64_t, std::u16string>> sampled;
+    // A word's text is told by its length and hash: a rare false match only moves the
+    // estimate.
+    struct Sampled {
+        uint64_t prefix;
+        std::size_t length;
+        std::size_t hash;
+        auto operator<=>(const Sampled&) const = default;
+    };
+    std::vector<Sampled> sampled;
     forEachSample(source, samples, [&](std::u16string_view units) {
-        sampled.emplace_back(table.sortKeyPrefix(units, levels), units);
+        sampled.push_back(Sampled{table.sortKeyPrefix(units, levels), units.size(),
+                                  std::hash<std::u16string_view>{}(units)});
     });
     std::sort(sampled.begin(), sampled.end());
     std::size_t tied = 0;
     for (std::size_t i = 1; i < sampled.size(); ++i)
-        if (sampled[i].first == sampled[i - 1].first && sampled[i].second != sampled[i - 1].second)
+        if (sampled[i].prefix == sampled[i - 1].prefix && sampled[i] != sampled[i - 1])
             ++tied;
     return tied * 32 >= samples;
 }
