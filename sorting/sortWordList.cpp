@@ -202,14 +202,15 @@ private:
     // bytes 16..23, keyed again.
     void sortByHeldBytes(std::span<Record> run) {
         runOriginal.assign(run.begin(), run.end());
-        pieces.resize(run.size());
+        heldPieces.resize(run.size());
         for (std::size_t slot = 0; slot < run.size(); ++slot)
-            pieces[slot] = Keyed{runOriginal[slot].next, slot};
-        prefixRadixSort(std::span<Keyed>(pieces));
+            heldPieces[slot] = Keyed{runOriginal[slot].next, slot};
+        prefixRadixSort(std::span<Keyed>(heldPieces));
         for (std::size_t i = 0; i < run.size(); ++i)
-            run[i] = runOriginal[pieces[i].slot];
-        forEachEqualRun(std::span<Keyed>(pieces), [&](std::span<Keyed> equal) {
-            const auto from = static_cast<std::size_t>(equal.data() - pieces.data());
+            run[i] = runOriginal[heldPieces[i].slot];
+        // sortByNextBytes reuses runOriginal and pieces, but not heldPieces.
+        forEachEqualRun(std::span<Keyed>(heldPieces), [&](std::span<Keyed> equal) {
+            const auto from = static_cast<std::size_t>(equal.data() - heldPieces.data());
             const std::span<Record> same = run.subspan(from, equal.size());
             if (!allCopiesOfOne(same))
                 sortByNextBytes(same, 16);
@@ -338,6 +339,7 @@ private:
     int32_t levels;
     // Kept from run to run for their capacity.
     std::vector<Record> runOriginal;
+    std::vector<Keyed> heldPieces;
     std::vector<Keyed> pieces;
     std::vector<Record> original;
     std::string keys;
