@@ -15,8 +15,6 @@ struct RecordFormat {
     bool csv = false;
 };
 
-// Where the record that starts at `from` ends: the position of its terminator, or the
-// text's size. With csv, `unclosed` is set when the text ends inside quotes.
 // Where the record at `start` stands: one more than the terminators before it.
 template <typename Unit>
 std::size_t recordNumberAt(std::basic_string_view<Unit> text, std::size_t start,
@@ -26,6 +24,8 @@ std::size_t recordNumberAt(std::basic_string_view<Unit> text, std::size_t start,
                    static_cast<Unit>(terminator)));
 }
 
+// Where the record that starts at `from` ends: the position of its terminator, or the
+// text's size. With csv, `unclosed` is set when the text ends inside quotes.
 template <typename Unit>
 std::size_t recordEnd(std::basic_string_view<Unit> text, std::size_t from, RecordFormat format,
                       bool& unclosed) {

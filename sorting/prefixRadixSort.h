@@ -47,6 +47,14 @@ Starts group(std::span<Record> records, int index, const Starts& counts, unsigne
     return starts;
 }
 
+// How many records have each value at byte `index`, at [value + 1].
+template <typename Record> Starts countsAt(std::span<const Record> records, int index) {
+    Starts counts{};
+    for (const Record& r : records)
+        ++counts[byteAt(r.prefix, index) + 1];
+    return counts;
+}
+
 // The first prefix byte in which the records do not all agree, or prefixBytes.
 template <typename Record> int firstDifference(std::span<const Record> records) {
     uint64_t differing = 0;
@@ -70,16 +78,12 @@ template <typename Record> void sortFrom(std::span<Record> records, int index) {
             return;
         // Most groups differ in their next byte: counting it tells. Where they all agree,
         // one more pass finds the first byte in which they do not.
-        Starts counts{};
-        for (const Record& r : records)
-            ++counts[byteAt(r.prefix, index) + 1];
+        Starts counts = countsAt<Record>(records, index);
         if (counts[byteAt(records.front().prefix, index) + 1] == records.size()) {
             index = firstDifference<Record>(records);
             if (index >= prefixBytes)
                 return; // all prefixes equal
-            counts = Starts{};
-            for (const Record& r : records)
-                ++counts[byteAt(r.prefix, index) + 1];
+            counts = countsAt<Record>(records, index);
         }
         unsigned low = 0;
         while (counts[low + 1] == 0)

@@ -201,19 +201,30 @@ private:
     // Orders a run by the key bytes 8..15 that its records hold; runs still equal go on to
     // bytes 16..23, keyed again.
     void sortByHeldBytes(std::span<Record> run) {
+        orderBy(
+            run, heldPieces, [](const Record& entry) { return entry.next; },
+            [&](std::span<Record> same) { sortByNextBytes(same, 16); });
+    }
+
+    // Orders run by the number keyOf(record) gives each record (the slots kept in
+    // `numbered`), then calls settle(same) for each run of records with equal numbers that
+    // are not copies of one word. settle may call orderBy again, with other `numbered`.
+    template <typename KeyOf, typename Settle>
+    void orderBy(std::span<Record> run, std::vector<Keyed>& numbered, KeyOf keyOf,
+                 Settle settle) {
         runOriginal.assign(run.begin(), run.end());
-        heldPieces.resize(run.size());
+        numbered.resize(run.size());
         for (std::size_t slot = 0; slot < run.size(); ++slot)
-            heldPieces[slot] = Keyed{runOriginal[slot].next, slot};
-        prefixRadixSort(std::span<Keyed>(heldPieces));
+            numbered[slot] = Keyed{keyOf(runOriginal[slot]), slot};
+        prefixRadixSort(std::span<Keyed>(numbered));
         for (std::size_t i = 0; i < run.size(); ++i)
-            run[i] = runOriginal[heldPieces[i].slot];
-        // sortByNextBytes reuses runOriginal and pieces, but not heldPieces.
-        forEachEqualRun(std::span<Keyed>(heldPieces), [&](std::span<Keyed> equal) {
-            const auto from = static_cast<std::size_t>(equal.data() - heldPieces.data());
+            run[i] = runOriginal[numbered[i].slot];
+        // Equal numbers are side by side in run as in numbered.
+        forEachEqualRun(std::span<Keyed>(numbered), [&](std::span<Keyed> equal) {
+            const auto from = static_cast<std::size_t>(equal.data() - numbered.data());
             const std::span<Record> same = run.subspan(from, equal.size());
             if (!allCopiesOfOne(same))
-                sortByNextBytes(same, 16);
+                settle(same);
         });
     }
 
@@ -250,25 +261,10 @@ private:
     // Orders a run of keys that agree in their first `known` bytes by their next eight,
     // which most such keys differ in: only the runs still equal are keyed in full.
     void sortByNextBytes(std::span<Record> run, std::size_t known) {
-        runOriginal.assign(run.begin(), run.end());
-        pieces.resize(run.size());
-        for (std::size_t slot = 0; slot < run.size(); ++slot) {
-            const std::u16string_view word = unitsOf(runOriginal[slot]);
-            pieces[slot] = Keyed{table.sortKeyPiece(word, levels, known), slot};
-        }
-        prefixRadixSort(std::span<Keyed>(pieces));
-        for (std::size_t i = 0; i < run.size(); ++i)
-            run[i] = runOriginal[pieces[i].slot];
-        // Equal pieces are side by side in run as in pieces.
-        std::size_t start = 0;
-        for (std::size_t i = 1; i <= run.size(); ++i) {
-            if (i < run.size() && pieces[i].prefix == pieces[start].prefix)
-                continue;
-            const std::span<Record> equal = run.subspan(start, i - start);
-            if (equal.size() > 1 && !allCopiesOfOne(equal))
-                sortByWholeKeys(equal, known + 8);
-            start = i;
-        }
+        orderBy(
+            run, pieces,
+            [&](const Record& entry) { return table.sortKeyPiece(unitsOf(entry), levels, known); },
+            [&](std::span<Record> same) { sortByWholeKeys(same, known + 8); });
     }
 
     // Orders a run of keys that agree in their first `known` bytes by their whole keys.
