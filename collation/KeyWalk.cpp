@@ -60,6 +60,23 @@ template <typename OrderOf> void composeYehWithHamza(std::u16string& text, const
     }
 }
 
+// Whether the first unit from `at` that is neither a mark nor an ignorable joiner or space
+// is a letter. U+200C separates the word's letters as a space would.
+bool letterFollows(std::u16string_view text, std::size_t at) {
+    for (; at < text.size(); ++at) {
+        char32_t c = text[at];
+        if (c >= 0xD800 && c <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 &&
+            text[at + 1] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[at + 1] - 0xDC00);
+        const unicode::Category category = unicode::category(c);
+        if ((category >= unicode::Category::Mn && category <= unicode::Category::Me) ||
+            (c != 0x200C && unicode::isDefaultIgnorable(c)))
+            continue;
+        return isLetter(category);
+    }
+    return false;
+}
+
 } // namespace
 
 void KeyWalk::prepareView(std::u16string_view given, std::size_t clean) {
@@ -110,8 +127,9 @@ void KeyWalk::prepareView(std::u16string_view given, std::size_t clean) {
         runStart = i + 1;
         switch (unit) {
         case yehWithHamza:
-            // Inside a word the yeh is only a seat: the hamza alone is keyed.
-            if (i + 1 < count)
+            // Inside a word the yeh is only a seat: the hamza alone is keyed. It is inside
+            // only when a letter of the word follows; a CR, space, TAB or ZWNJ ends it.
+            if (letterFollows(source, i + 1))
                 word.push_back(hamza);
             else
                 word.append({farsiYeh, hamzaAbove});
