@@ -400,9 +400,20 @@ template <int32_t used, typename Sink>
         }
         position = static_cast<int32_t>(at);
         walkSlowElement<used>(sink);
-        at = static_cast<std::size_t>(position);
-        if (unprepared)
-            lastOrder = table->orderOf(word[at - 1]);
+        const auto next = static_cast<std::size_t>(position);
+        if (unprepared) {
+            // A contraction takes its second unit unchecked: a mark out of canonical order
+            // there joins a pair that the prepared word does not hold.
+            for (std::size_t k = at + 1; k < next; ++k) {
+                const uint8_t order = table->orderOf(word[k]);
+                if (order != 0 && order < table->orderOf(word[k - 1])) {
+                    position = 0;
+                    return false;
+                }
+            }
+            lastOrder = table->orderOf(word[next - 1]);
+        }
+        at = next;
     }
     position = static_cast<int32_t>(at);
     return true;

@@ -251,6 +251,22 @@ TEST_F(SortKeyBuilderTest, CompareWordsOrdersByKeyThenLength) {
     }
 }
 
+// A pair of marks written out of canonical order is no pair once the word is prepared; the
+// short forms of a key must see it so too when a hamza letter later sends the word to be
+// prepared after the pair was walked.
+TEST(SortKeyBuilderTablesTest, AMarkPairOutOfOrderIsNoContraction) {
+    CollationTable table = loadedTable(lines({"3=", "[06EB][006A,0001,0001]",
+                                              "[06EB,064D][010F,0001,0001]",
+                                              "[0627][0020,0001,0001]", "[0654][0030,0001,0001]"}));
+    for (const std::u16string word : {u"\u06EB\u064D\u0623", u"\u0627\u06EB\u064D\u0623\u0627",
+                                      u"\u06EB\u064D"}) {
+        const std::string key = table.sortKey(word, 3);
+        ASSERT_FALSE(key.empty());
+        EXPECT_EQ(static_cast<unsigned char>(key[key[0] == 0x20 ? 1 : 0]), 0x6A);
+        expectShortForms(table, word, 3, key);
+    }
+}
+
 TEST(SortKeyBuilderTablesTest, ZwnjWithoutAnEntryAddsNothing) {
     CollationTable table =
         loadedTable(lines({"2=", "[0628][0010,0002,0003]", "[062A][0020,0004,0005]"}));
