@@ -312,13 +312,11 @@ private:
             return compareSortOrder(keyOf(a.slot), unitsAt(a.slot), keyOf(b.slot),
                                     unitsAt(b.slot)) < 0;
         });
+        // The rest goes on eight bytes further, copies of one word too: telling copies apart
+        // here would compare whole words again at every step, which on long words that
+        // share a long start costs time quadratic in their length.
         const std::span<Keyed> rest(ended, equal.end());
         if (rest.size() < 2)
-            return;
-        const bool copies = std::all_of(rest.begin(), rest.end(), [&](const Keyed& k) {
-            return unitsAt(k.slot) == unitsAt(rest.front().slot);
-        });
-        if (copies)
             return;
         for (Keyed& k : rest)
             k.prefix = keyPrefix(keyOf(k.slot), known);
