@@ -49,11 +49,9 @@ std::string escaped(unsigned char byte) {
     }
 }
 
-} // namespace
-
-std::string quoteFileName(std::string_view name) {
+std::string shellQuoted(std::string_view name, bool always) {
     // A brace is special alone, '#' and '~' at the start.
-    bool quote = name.empty() || name == "{" || name == "}" || name.front() == '#' ||
+    bool quote = always || name.empty() || name == "{" || name == "}" || name.front() == '#' ||
                  name.front() == '~';
     bool hasQuote = false;
     bool needsSingle = false; // something double quotes would not keep as it is
@@ -100,6 +98,16 @@ std::string quoteFileName(std::string_view name) {
     if (quoted)
         out.push_back('\'');
     return out;
+}
+
+} // namespace
+
+std::string quoteFileName(std::string_view name) {
+    return shellQuoted(name, false);
+}
+
+std::string quoteAlways(std::string_view name) {
+    return shellQuoted(name, true);
 }
 
 } // namespace tartivo::cli

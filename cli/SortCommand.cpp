@@ -188,8 +188,10 @@ std::string asUtf8(std::u16string_view text) {
     return toUtf8(text);
 }
 
+// -C (--check=quiet) tells by the exit status alone.
 int reportDisorder(const Options& options, std::size_t line, const std::string& text) {
-    reportError(options.files.front() + ":" + std::to_string(line) + ": disorder: " + text);
+    if (!options.checkQuiet)
+        reportError(options.files.front() + ":" + std::to_string(line) + ": disorder: " + text);
     return exitDisorder;
 }
 

@@ -152,7 +152,7 @@ std::vector<StatusCase> statusCases() {
          {{"a.txt", ordered}, {"b.txt", ordered}},
          "",
          2,
-         "tartivo-sort: extra operand 'b.txt' not allowed with --check\n"},
+         "tartivo-sort: extra operand 'b.txt' not allowed with -c\n"},
         // --check.
         {"CheckSorted", {"--table", table, "-c", "in.txt"}, {{"in.txt", ordered}}, "", 0, ""},
         {"CheckSortedWithDuplicates",
