@@ -1,5 +1,6 @@
 #include "cli/KeyDefinition.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace tartivo::cli {
@@ -158,7 +159,7 @@ parseObsoleteKey(std::string_view start, std::optional<std::string_view> end) {
     if (!end)
         return key;
     try {
-        std::size_t p = 1; // past the '-'
+        std::size_t p = std::min<std::size_t>(1, end->size()); // past the -
         const std::size_t endField = requireCount(*end, p, "invalid number after '-'");
         std::size_t endChar = 0;
         if (p < end->size() && (*end)[p] == '.') {

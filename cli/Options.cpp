@@ -452,7 +452,7 @@ void CommandLineReader::finish() {
     if (options.csv && options.separator &&
         (*options.separator == U'"' || *options.separator == U'\n' || *options.separator == U'\r'))
         throw UsageError{"--csv cannot separate fields with a quote or a line break"};
-    if (const auto pending = unsupportedOption(options))
+    if (const auto pending = unsupportedOption(options); pending && !options.checkTable)
         throw UsageError{"the option " + *pending + " is not supported yet"};
 }
 

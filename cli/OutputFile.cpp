@@ -105,7 +105,7 @@ std::string OutputFile::commit() {
     }
     const int closed = ::close(fd);
     fd = -1;
-    return closed != 0 ? failed("write", name, errno) : std::string();
+    return closed != 0 ? failed("close", name, errno) : std::string();
 }
 
 } // namespace tartivo::cli
