@@ -30,12 +30,14 @@ protected:
         folder.write("list-none", "");
     }
 
-    BothRuns run(const std::vector<std::string>& args) const {
+    BothRuns run(const std::vector<std::string>& args, const std::vector<std::string>& environment = {}) const {
         BothRuns runs;
-        runs.gnu = runProgram("/usr/bin/sort", {args, "", folder.path(), {"LC_ALL=C"}});
+        std::vector<std::string> gnuEnvironment{"LC_ALL=C"};
+        gnuEnvironment.insert(gnuEnvironment.end(), environment.begin(), environment.end());
+        runs.gnu = runProgram("/usr/bin/sort", {args, "", folder.path(), gnuEnvironment});
         std::vector<std::string> ours{"--table", "table.txt"};
         ours.insert(ours.end(), args.begin(), args.end());
-        runs.ours = runSort({ours, "", folder.path(), {}});
+        runs.ours = runSort({ours, "", folder.path(), environment});
         return runs;
     }
 
@@ -119,6 +121,28 @@ TEST_F(OptionSyntaxTest, UsageErrorsInGnuWords) {
         EXPECT_EQ(runs.ours.exitStatus, 2) << shown;
         EXPECT_EQ(runs.ours.err, renamed(runs.gnu.err)) << shown;
         EXPECT_EQ(runs.ours.out, "") << shown;
+    }
+}
+
+// POSIXLY_CORRECT makes every word after the first file a file, but for an obsolete -o;
+// _POSIX2_VERSION of 2001 to 2008 makes +POS1 a file unless -POS2 follows.
+TEST_F(OptionSyntaxTest, PosixEnvironmentAsGnuSort) {
+    const struct {
+        std::vector<std::string> args;
+        std::string environment;
+    } cases[] = {
+        {{"in.txt", "-r"}, "POSIXLY_CORRECT=1"},
+        {{"in.txt", "-o", "out.txt"}, "POSIXLY_CORRECT=1"},
+        {{"-r", "in.txt", "--", "-u"}, "POSIXLY_CORRECT=1"},
+        {{"+1", "in.txt"}, "_POSIX2_VERSION=200112"},
+        {{"+1", "-2", "in.txt"}, "_POSIX2_VERSION=200112"},
+        {{"+1", "in.txt"}, "_POSIX2_VERSION=200809"},
+    };
+    for (const auto& c : cases) {
+        const BothRuns runs = run(c.args, {c.environment});
+        EXPECT_EQ(runs.ours.exitStatus, runs.gnu.exitStatus) << c.environment << " " << c.args[0];
+        EXPECT_EQ(runs.ours.err, renamed(runs.gnu.err)) << c.environment << " " << c.args[0];
+        EXPECT_EQ(runs.ours.out, runs.gnu.out) << c.environment << " " << c.args[0]; // a and b agree
     }
 }
 
