@@ -42,6 +42,8 @@ public:
     // The word after the last one read, unread, if any (for the obsolete +POS1 -POS2 keys).
     const std::string* peekWord() const;
     void skipWord();
+    // How many words are left unread, the one peekWord shows included.
+    std::size_t wordsLeft() const { return words.size() - index; }
     // Gives back a separate argument just read, to be read again as a word of its own.
     void unreadSeparateValue();
     // Every word from here on is an operand.

@@ -228,11 +228,12 @@ std::optional<Options> CommandLineReader::read() {
             break;
         }
         // With POSIXLY_CORRECT every word after the first file is a file, except that an
-        // obsolete-style -o FILE may still follow.
+        // obsolete-style -o FILE or -oFILE may still follow.
         if (posixlyCorrect && !options.files.empty()) {
             const std::string* word = scanner.peekWord();
             const bool outputFollows = traditional && checkMode == 0 && word != nullptr &&
-                                       word->rfind("-o", 0) == 0;
+                                       word->rfind("-o", 0) == 0 &&
+                                       (word->size() > 2 || scanner.wordsLeft() > 1);
             if (!outputFollows)
                 scanner.operandsOnly();
         }

@@ -133,6 +133,7 @@ TEST_F(OptionSyntaxTest, PosixEnvironmentAsGnuSort) {
     } cases[] = {
         {{"in.txt", "-r"}, "POSIXLY_CORRECT=1"},
         {{"in.txt", "-o", "out.txt"}, "POSIXLY_CORRECT=1"},
+        {{"in.txt", "-o"}, "POSIXLY_CORRECT=1"}, // -o as the last word is a file
         {{"-r", "in.txt", "--", "-u"}, "POSIXLY_CORRECT=1"},
         {{"+1", "in.txt"}, "_POSIX2_VERSION=200112"},
         {{"+1", "-2", "in.txt"}, "_POSIX2_VERSION=200112"},
