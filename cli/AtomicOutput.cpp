@@ -50,6 +50,11 @@ std::string reasonFor(const char* step, int error) {
     return std::string(step) + ": " + std::strerror(error);
 }
 
+// The one step that makes the new contents the target's; 0 or the errno.
+int renameOver(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 } // namespace
 
 AtomicFile::~AtomicFile() {
@@ -81,7 +86,7 @@ std::string AtomicFile::open(const std::string& target) {
     name.push_back('\0');
     fd = mkstemp(name.data());
     if (fd < 0)
-        return reasonFor("cannot create temporary file", errno);
+        return std::strerror(errno);
     temporaryPath = name.data();
 
     if (exists) {
@@ -104,7 +109,7 @@ std::string AtomicFile::open(const std::string& target) {
 std::string AtomicFile::write(std::string_view data) {
     if (const int error = writeAll(fd, data); error != 0) {
         discard();
-        return reasonFor("write error", error);
+        return std::strerror(error);
     }
     return {};
 }
@@ -113,12 +118,14 @@ std::string AtomicFile::commit() {
     std::string failure;
     // The data must be on disk before the rename makes it the file's only contents.
     if (fsync(fd) != 0)
-        failure = reasonFor("write error", errno);
+        failure = std::strerror(errno);
     if (::close(fd) != 0 && failure.empty())
-        failure = reasonFor("write error", errno);
+        failure = std::strerror(errno);
     fd = -1;
-    if (failure.empty() && std::rename(temporaryPath.c_str(), path.c_str()) != 0)
-        failure = reasonFor("cannot replace file", errno);
+    if (failure.empty()) {
+        if (const int error = renameOver(temporaryPath, path); error != 0)
+            failure = reasonFor("cannot replace file", error);
+    }
     if (failure.empty())
         temporaryPath.clear(); // it is the target now
     discard();

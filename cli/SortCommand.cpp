@@ -1,6 +1,5 @@
 #include "cli/SortCommand.h"
 
-#include "cli/AtomicOutput.h"
 #include "cli/ComparisonPlan.h"
 #include "cli/Diagnostics.h"
 #include "cli/ExitStatus.h"
@@ -9,6 +8,7 @@
 #include "cli/LineSorting.h"
 #include "cli/OrderCheck.h"
 #include "cli/OrderedOutput.h"
+#include "cli/OutputFile.h"
 #include "cli/OutputFormatting.h"
 #include "cli/RecordSorting.h"
 #include "io/TextDecoding.h"
@@ -78,11 +78,11 @@ bool loadTable(const std::string& path, CollationTable& table) {
 }
 
 // Writes the output that format produces (see writeInOrder) to standard output, or with
-// -o to the output file, which is replaced only once all of it is written.
+// -o to the output file (see OutputFile for when it is replaced and when written into).
 int writeResult(const Options& options, std::size_t pieceCount,
                 const std::function<void(std::size_t, int, OutputBuffer&)>& format) {
     if (options.output) {
-        AtomicFile file;
+        OutputFile file;
         std::string failure = file.open(*options.output);
         if (failure.empty())
             failure = writeInOrder(pieceCount, format,
@@ -90,7 +90,7 @@ int writeResult(const Options& options, std::size_t pieceCount,
         if (failure.empty())
             failure = file.commit();
         if (!failure.empty()) {
-            reportError(*options.output + ": " + failure);
+            reportError(failure);
             return exitTrouble;
         }
         return exitSuccess;
@@ -98,11 +98,11 @@ int writeResult(const Options& options, std::size_t pieceCount,
     const std::string failure =
         writeInOrder(pieceCount, format, [](std::string_view data) -> std::string {
             if (const int error = writeAll(STDOUT_FILENO, data); error != 0)
-                return "write error: " + errorText(error);
+                return "write failed: 'standard output': " + errorText(error);
             return {};
         });
     if (!failure.empty()) {
-        reportError("standard output: " + failure);
+        reportError(failure);
         return exitTrouble;
     }
     return exitSuccess;
@@ -188,8 +188,10 @@ std::string asUtf8(std::u16string_view text) {
     return toUtf8(text);
 }
 
+// -C (--check=quiet) tells by the exit status alone.
 int reportDisorder(const Options& options, std::size_t line, const std::string& text) {
-    reportError(options.files.front() + ":" + std::to_string(line) + ": disorder: " + text);
+    if (!options.checkQuiet)
+        reportError(options.files.front() + ":" + std::to_string(line) + ": disorder: " + text);
     return exitDisorder;
 }
 
