@@ -33,7 +33,7 @@ Piece piece;
 extern "C" {
 
 // Takes `size` UTF-16 units at `text` (copied; the caller frees its own). Null on failure:
-// an unclosed CSV quote gives the kind unclosedQuote and the line in the message.
+// an unclosed CSV quote gives the kind unclosedQuote, the message naming its line.
 EMSCRIPTEN_KEEPALIVE TextDocument* tartivo_document_new(const char16_t* text, std::size_t size,
                                                         int32_t format, int32_t header) {
     return guarded<TextDocument*>(nullptr, [&]() -> TextDocument* {
@@ -41,7 +41,9 @@ EMSCRIPTEN_KEEPALIVE TextDocument* tartivo_document_new(const char16_t* text, st
             return new TextDocument(std::u16string(text, size), static_cast<RowFormat>(format),
                                     header != 0);
         } catch (const TextDocument::UnclosedQuote& unclosed) {
-            tartivo::web::fail(ErrorKind::unclosedQuote, std::to_string(unclosed.line));
+            tartivo::web::fail(ErrorKind::unclosedQuote,
+                              "a quote opened in the row on line " + std::to_string(unclosed.line) +
+                                  " is never closed");
             return nullptr;
         }
     });

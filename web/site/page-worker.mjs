@@ -56,7 +56,8 @@ function preview(text, lines) {
     let count = 0;
     for (let at = text.indexOf('\n'); at !== -1; at = text.indexOf('\n', at + 1)) count++;
     if (text !== '' && !text.endsWith('\n')) count++;
-    return { head: end === -1 ? text : text.slice(0, end + 1), lines: count };
+    const head = end === -1 ? text : text.slice(0, end + 1);
+    return { head, lines: count, shown: Math.min(lines, count) };
 }
 
 // A table's format from its first lines: TABs make TSV, commas in like numbers CSV.
@@ -98,7 +99,7 @@ async function ensureSource(id, request) {
     source = null;
     const text = request.source.file ? await readFile(id, request.source.file) : request.source.text;
     source = { id: request.source.id, text };
-    if (request.source.file) postMessage({ type: 'opened', id, ...preview(text, 1000) });
+    if (request.source.file) postMessage({ type: 'opened', id, ...preview(text, 200) });
     return true;
 }
 
@@ -182,7 +183,7 @@ async function sortRequest(request) {
     }, parts.flatMap((piece) => [piece.units.buffer, piece.starts.buffer]));
 }
 
-// The whole result as the saved file: UTF-8 pieces, the header first.
+// The whole result as the saved file: a Blob of UTF-8 pieces, the header first.
 function saveRequest({ id }) {
     const core = collator.core;
     const encoder = new TextEncoder();
@@ -194,7 +195,8 @@ function saveRequest({ id }) {
         parts.push(encoder.encode(`${utf16.decode(core.HEAPU16.subarray(start, start + length))}\n`));
     }
     for (const piece of pieces(1, sorted.rows)) parts.push(encoder.encode(utf16.decode(piece.units)));
-    postMessage({ type: 'saved', id, parts }, parts.map((part) => part.buffer));
+    // Made here, a Blob of many megabytes costs the page nothing to take.
+    postMessage({ type: 'saved', id, file: new Blob(parts, { type: 'text/plain;charset=utf-8' }) });
 }
 
 async function handle(request) {

@@ -19,7 +19,7 @@ const root = document.documentElement;
 
 // A large paste becomes a text of its own, as a file does: the input box shows its start.
 const largeText = 200_000;
-const previewLines = 1000;
+const previewLines = 200; // as many as the worker shows of a file
 
 let nextSourceId = 1;
 let source = { id: nextSourceId++, kind: 'typed', name: '' };
@@ -145,7 +145,7 @@ function showResult(data) {
     if (isTable) {
         const names = data.columns.map((name, k) => name ?? texts.column(k));
         if ([...columnChooser.options].map((option) => option.text).join('\t') !== names.join('\t')) {
-            columnChooser.replaceChildren(...names.map((name) => new Option(name === '' ? texts.column(names.indexOf(name)) : name)));
+            columnChooser.replaceChildren(...names.map((name, k) => new Option(name === '' ? texts.column(k) : name, String(k))));
         }
         columnChooser.selectedIndex = data.column;
     }
@@ -162,9 +162,9 @@ function showResult(data) {
     say(table.bytes ? texts.ownTable(table.name) : '');
 }
 
-function showOpened({ head, lines }) {
+function showOpened({ head, lines, shown }) {
     input.value = head;
-    $('source-info').textContent = texts.opened(source.name, lines, Math.min(lines, previewLines));
+    $('source-info').textContent = texts.opened(source.name, lines, shown);
 }
 
 function resortIfShown() {
@@ -241,8 +241,8 @@ for (const target of [input, $('sorted')]) {
 
 // ---- Results out: the worker's pieces as they are, never one giant string.
 
-function savedParts(use) {
-    send({ type: 'save' }, { onDone: ({ parts }) => use(parts), onFail: (failure) => say(failureMessage(failure.kind, failure), { error: true, detail: failure.detail }) });
+function savedFile(use) {
+    send({ type: 'save' }, { onDone: ({ file }) => use(file), onFail: (failure) => say(failureMessage(failure.kind, failure), { error: true, detail: failure.detail }) });
 }
 
 function savedName() {
@@ -251,17 +251,17 @@ function savedName() {
     return 'sorted-words.txt';
 }
 
-$('save').addEventListener('click', () => savedParts((parts) => {
+$('save').addEventListener('click', () => savedFile((file) => {
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob(parts, { type: 'text/plain;charset=utf-8' }));
+    link.href = URL.createObjectURL(file);
     link.download = savedName();
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
 }));
 
-$('copy').addEventListener('click', () => savedParts(async (parts) => {
+$('copy').addEventListener('click', () => savedFile(async (file) => {
     try {
-        await navigator.clipboard.writeText(await new Blob(parts).text());
+        await navigator.clipboard.writeText(await file.text());
         say(texts.copied);
     } catch (error) {
         say(failureMessage('clipboard'), { error: true, detail: String(error) });

@@ -53,3 +53,26 @@ export function swappedTable() {
     writeFileSync(file, swapped.join('\r\n'), 'latin1');
     return file;
 }
+
+// A word list of at least `megabytes` MB, one or two of the project's words a line, drawn
+// by a fixed sequence: a large file like a corpus's, the same on every run.
+export function writeLargeWordFile(path, megabytes) {
+    const words = wordLists.flatMap(readWords).filter((word) => word !== '');
+    const encoded = words.map((word) => Buffer.from(word, 'utf8'));
+    const target = megabytes * 1_000_000;
+    const buffer = Buffer.alloc(target + 256);
+    let size = 0;
+    let state = 42;
+    const next = () => {
+        state = (state * 1103515245 + 12345) >>> 0;
+        return state >>> 8;
+    };
+    const newline = 10;
+    while (size < target) {
+        size += encoded[next() % encoded.length].copy(buffer, size);
+        if (next() % 4 === 0) size += encoded[next() % encoded.length].copy(buffer, size);
+        buffer[size++] = newline;
+    }
+    writeFileSync(path, buffer.subarray(0, size));
+    return size;
+}
