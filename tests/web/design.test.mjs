@@ -13,7 +13,8 @@ import { readWords, root, site } from './support/project.mjs';
 import { serve } from './support/server.mjs';
 
 const axeSource = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
-const sampleWords = readWords('data/sample-words.txt');
+// The sample words, some of them repeated, as a text's words are.
+const sampleWords = readWords('data/sample-words.txt').flatMap((word, i) => Array((i * 7) % 5 + 1).fill(word));
 
 let chromium;
 let server;
@@ -129,12 +130,13 @@ describe('the design', () => {
 
     it('leaves phone and desktop screenshots for the README', async () => {
         mkdirSync(join(root, 'build-web'), { recursive: true });
-        for (const [screen, viewport, scheme] of [['phone', screens[0][1], 'light'], ['desktop', screens[1][1], 'dark']]) {
+        // The phone's screen made tall enough for the whole page in one picture.
+        for (const [screen, viewport, scheme] of [['phone', { ...screens[0][1], height: 1640 }, 'light'], ['desktop', screens[1][1], 'dark']]) {
             const page = await filledPage(viewport, scheme);
             await afterResult(page, () => page.click('#counts'));
             await page.evaluate(() => document.fonts.ready);
             const file = join(root, `build-web/web-${screen}.png`);
-            await page.screenshot({ path: file, fullPage: screen === 'phone' });
+            await page.screenshot({ path: file });
             if (process.env.TARTIVO_UPDATE_SCREENSHOTS) copyFileSync(file, join(root, `docs/web-${screen}.png`));
             await page.close();
         }

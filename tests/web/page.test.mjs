@@ -192,10 +192,17 @@ describe('the page', () => {
         await page.close();
     });
 
-    it('sorts 100,000 words, painting only the rows in view', async () => {
+    it('sorts 100,000 pasted words, the input box showing their start, the list only the rows in view', async () => {
         const page = await open();
         const words = Array.from({ length: 100_000 }, (_, i) => allWords[(i * 7919) % allWords.length] + allWords[i % 97]);
-        await setInput(page, words.join('\n'));
+        await chromium.browser.defaultBrowserContext().overridePermissions(new URL(server.url).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+        await page.evaluate((text) => navigator.clipboard.writeText(text), words.join('\n'));
+        await page.focus('#input');
+        await page.keyboard.down('Control');
+        await page.keyboard.press('KeyV', { commands: ['paste'] });
+        await page.keyboard.up('Control');
+        assert.ok((await page.$eval('#input', (input) => input.value.split('\n').length)) <= 201, 'a large paste is not put in the box whole');
+        assert.match(await page.$eval('#source-info', (info) => info.textContent), /100,000|100٬000|۱۰۰٬۰۰۰/);
         await afterResult(page, () => page.click('#sort'));
         const expected = sortedByCli(words);
         const shown = await shownRows(page);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@ enum class RowFormat { lines = 0, tsv = 1, csv = 2 };
 inline std::vector<std::u16string_view> cutRows(std::u16string_view text, RowFormat format,
                                              std::optional<std::size_t>& unclosedLine) {
     std::vector<std::u16string_view> rows;
+    rows.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
     std::size_t start = 0;
     std::size_t line = 1;
     while (start < text.size()) {

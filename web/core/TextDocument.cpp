@@ -92,6 +92,11 @@ std::size_t TextDocument::sort(const Collator& collator, std::size_t column, boo
 }
 
 std::size_t TextDocument::search(const Collator& collator, std::u16string_view query) {
+    if (query.empty()) {
+        shown.resize(result.size());
+        std::iota(shown.begin(), shown.end(), 0u);
+        return shown.size();
+    }
     shown.clear();
     bool lastMatched = false;
     std::u16string_view lastValue;
@@ -100,7 +105,7 @@ std::size_t TextDocument::search(const Collator& collator, std::u16string_view q
         // Copies of one value lie together: each is looked at once.
         if (k == 0 || value != lastValue) {
             lastValue = value;
-            lastMatched = query.empty();
+            lastMatched = false;
             for (std::size_t end = 1; !lastMatched && end <= value.size(); ++end) {
                 // Only whole characters: not between the halves of a surrogate pair.
                 if (end < value.size() && (static_cast<char16_t>(value[end]) & 0xFC00) == 0xDC00)

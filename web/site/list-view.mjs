@@ -32,7 +32,13 @@ export class ListView {
         this.#paint();
     }
 
-    // Row i's text, without its line feed.
+    // More pieces of the same result, as the worker writes them.
+    add(pieces) {
+        this.#pieces.push(...pieces);
+        this.#schedule();
+    }
+
+    // Row i's text, without its line feed; empty while its piece is still coming.
     text(i) {
         let low = 0;
         let high = this.#pieces.length - 1;
@@ -42,7 +48,8 @@ export class ListView {
             else high = middle - 1;
         }
         const piece = this.#pieces[low];
-        const k = i - piece.first;
+        const k = i - (piece?.first ?? 0);
+        if (!piece || k >= piece.starts.length - 1) return '';
         return utf16.decode(piece.units.subarray(piece.starts[k], piece.starts[k + 1] - 1));
     }
 

@@ -171,16 +171,26 @@ async function sortRequest(request) {
         if (shown < 0) throw coreError(core);
         searched = { made: request.query, shown };
     }
-    progress(id, 'write', 0);
+    // The first piece goes at once, so that the list paints while the rest is written.
     const parts = [];
+    let sent = false;
+    const transfers = (list) => list.flatMap((piece) => [piece.units.buffer, piece.starts.buffer]);
     for (const piece of pieces(0, searched.shown)) {
         parts.push(piece);
+        if (!sent) {
+            sent = true;
+            postMessage({
+                type: 'result', id, format: document.format, columns: document.columns, column, rows: sorted.rows,
+                shown: searched.shown, inputRows: core._tartivo_document_rows(document.pointer), pieces: parts.splice(0),
+            }, transfers([piece]));
+        }
         progress(id, 'write', (piece.first + piece.starts.length - 1) / searched.shown);
     }
-    postMessage({
-        type: 'result', id, format: document.format, columns: document.columns, column,
-        rows: sorted.rows, shown: searched.shown, inputRows: core._tartivo_document_rows(document.pointer), pieces: parts,
-    }, parts.flatMap((piece) => [piece.units.buffer, piece.starts.buffer]));
+    if (!sent) {
+        postMessage({ type: 'result', id, format: document.format, columns: document.columns, column, rows: sorted.rows,
+            shown: 0, inputRows: core._tartivo_document_rows(document.pointer), pieces: [] });
+    }
+    postMessage({ type: 'rest', id, pieces: parts }, transfers(parts));
 }
 
 // The whole result as the saved file: a Blob of UTF-8 pieces, the header first.

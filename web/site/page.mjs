@@ -49,6 +49,7 @@ function startWorker() {
         if (!current || data.id !== current.id) return;
         if (data.type === 'progress') showProgress(data);
         else if (data.type === 'opened') current.onOpened?.(data);
+        else if (data.type === 'result') current.onResult?.(data);
         else if (data.type === 'failed') finish(current.onFail, data);
         else finish(current.onDone, data);
     };
@@ -128,7 +129,8 @@ function sortRequest() {
 function sortNow({ onFail } = {}) {
     send(sortRequest(), {
         onOpened: showOpened,
-        onDone: showResult,
+        onResult: showResult,
+        onDone: ({ pieces }) => list.add(pieces),
         onFail: (failure) => {
             workerSourceId = null;
             if (onFail) onFail(failure);
@@ -205,7 +207,9 @@ input.addEventListener('paste', (event) => {
     let end = 0;
     for (let k = 0; k < previewLines && end !== -1; k++) end = text.indexOf('\n', end + 1);
     input.value = end === -1 ? text : text.slice(0, end + 1);
-    $('source-info').textContent = texts.pasted(text.split('\n').length - (text.endsWith('\n') ? 1 : 0));
+    let lines = text === '' || text.endsWith('\n') ? 0 : 1;
+    for (let at = text.indexOf('\n'); at !== -1; at = text.indexOf('\n', at + 1)) lines++;
+    $('source-info').textContent = texts.pasted(lines);
 });
 
 function openFile(file) {
@@ -287,7 +291,7 @@ $('table-file').addEventListener('change', async (event) => {
     };
     if (result) sortNow({ onFail: tableFailed });
     else send({ type: 'warm', ...collatorRequest() }, { onDone: done, onFail: tableFailed });
-    if (result) current.onDone = (data) => {
+    if (result) current.onResult = (data) => {
         showResult(data);
         done();
     };

@@ -11,6 +11,10 @@ export const site = process.env.TARTIVO_WEB_SITE ?? join(root, 'build-web/site')
 export const tartivoSort = process.env.TARTIVO_SORT ?? join(root, 'build/bin/tartivo-sort');
 export const shippedTable = join(root, 'data/UrduCollationTable.txt');
 export const wordLists = ['data/golden-dictionary-order.txt', 'data/sample-words.txt'];
+// What the page loads, the fonts aside.
+export const pageFiles = ['index.html', 'page.css', 'page.mjs', 'page-worker.mjs', 'page-messages.mjs',
+    'list-view.mjs', 'tartivo.mjs', 'tartivo-wasm.mjs', 'tartivo-core.mjs', 'tartivo-core.wasm',
+    'service-worker.js', 'manifest.webmanifest', 'icon.svg'];
 
 for (const [what, path] of [['the built site (scripts/build-web)', join(site, 'tartivo.mjs')],
     ['tartivo-sort (the native build)', tartivoSort]]) {
