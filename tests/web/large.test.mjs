@@ -41,7 +41,7 @@ describe('a large file', () => {
         const shown = await shownRows(page);
         assert.deepEqual(shown, expected.subarray(0, 4096).toString('utf8').split('\n').slice(0, shown.length));
         assert.match(await page.$eval('#source-info', (info) => info.textContent), /corpus-words\.txt/);
-        assert.ok((await page.$eval('#input', (input) => input.value.split('\n').length)) <= 201, 'only the first lines in the input box');
+        assert.ok((await page.$eval('#input', (input) => input.value.split('\n').length)) <= 101, 'only the first lines in the input box');
         const saved = await savedFile(page);
         assert.ok(saved.bytes.equals(expected), 'the saved file is byte for byte tartivo-sort\'s output');
         const longTasks = await page.evaluate(() => window.longTasks);

@@ -201,7 +201,7 @@ describe('the page', () => {
         await page.keyboard.down('Control');
         await page.keyboard.press('KeyV', { commands: ['paste'] });
         await page.keyboard.up('Control');
-        assert.ok((await page.$eval('#input', (input) => input.value.split('\n').length)) <= 201, 'a large paste is not put in the box whole');
+        assert.ok((await page.$eval('#input', (input) => input.value.split('\n').length)) <= 101, 'a large paste is not put in the box whole');
         assert.match(await page.$eval('#source-info', (info) => info.textContent), /100,000|100٬000|۱۰۰٬۰۰۰/);
         await afterResult(page, () => page.click('#sort'));
         const expected = sortedByCli(words);

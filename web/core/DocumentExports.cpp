@@ -6,6 +6,8 @@
 #include "WebCollator.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,13 +34,17 @@ Piece piece;
 
 extern "C" {
 
-// Takes `size` UTF-16 units at `text` (copied; the caller frees its own). Null on failure:
+// Takes `size` UTF-16 units at `text`, from malloc, to keep and free: the caller must not
+// free them, whether this succeeds or not. Null on failure:
 // an unclosed CSV quote gives the kind unclosedQuote, the message naming its line.
-EMSCRIPTEN_KEEPALIVE TextDocument* tartivo_document_new(const char16_t* text, std::size_t size,
+EMSCRIPTEN_KEEPALIVE TextDocument* tartivo_document_new(char16_t* text, std::size_t size,
                                                         int32_t format, int32_t header) {
     return guarded<TextDocument*>(nullptr, [&]() -> TextDocument* {
+        // Freed here if no room is found for the document (new allocates before it takes
+        // its arguments); by the document from then on, even if its constructor throws.
+        std::unique_ptr<char16_t, void (*)(void*)> owned(text, std::free);
         try {
-            return new TextDocument(std::u16string(text, size), static_cast<RowFormat>(format),
+            return new TextDocument(owned.release(), size, static_cast<RowFormat>(format),
                                     header != 0);
         } catch (const TextDocument::UnclosedQuote& unclosed) {
             tartivo::web::fail(ErrorKind::unclosedQuote,

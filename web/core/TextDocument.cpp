@@ -6,8 +6,9 @@
 
 namespace tartivo::web {
 
-TextDocument::TextDocument(std::u16string ownText, RowFormat format, bool withHeader)
-    : text(std::move(ownText)), format(format) {
+TextDocument::TextDocument(char16_t* ownText, std::size_t size, RowFormat format,
+                           bool withHeader)
+    : units(ownText), text(ownText, size), format(format) {
     std::optional<std::size_t> unclosedLine;
     rows = cutRows(text, format, unclosedLine);
     if (unclosedLine)

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +20,9 @@ namespace tartivo::web {
 // and filtered by a search. The page reads the result a piece at a time.
 class TextDocument {
 public:
-    // Takes the text; throws UnclosedQuote for a CSV quote never closed.
-    TextDocument(std::u16string text, RowFormat format, bool header);
+    // Takes the text, `size` units from malloc, and frees it when done; throws
+    // UnclosedQuote for a CSV quote never closed.
+    TextDocument(char16_t* text, std::size_t size, RowFormat format, bool header);
 
     struct UnclosedQuote {
         std::size_t line;
@@ -52,7 +55,12 @@ public:
 private:
     void appendRow(std::u16string_view row, Form form, std::u16string& out) const;
 
-    std::u16string text;
+    struct Free {
+        void operator()(char16_t* units) const { std::free(units); }
+    };
+    // The text as it came, a file's tens of megabytes: held, never copied.
+    std::unique_ptr<char16_t[], Free> units;
+    std::u16string_view text;
     RowFormat format;
     std::optional<std::u16string_view> header;
     std::vector<std::u16string_view> rows;

@@ -12,6 +12,7 @@ let source = null; // { id, text }
 let document = null; // { pointer, made, format, columns }
 let sorted = null; // { made, rows }
 let searched = null; // { made, shown }
+let savedUrl = null;
 
 class PageError extends Error {
     constructor(kind, detail) {
@@ -99,7 +100,7 @@ async function ensureSource(id, request) {
     source = null;
     const text = request.source.file ? await readFile(id, request.source.file) : request.source.text;
     source = { id: request.source.id, text };
-    if (request.source.file) postMessage({ type: 'opened', id, ...preview(text, 200) });
+    if (request.source.file) postMessage({ type: 'opened', id, ...preview(text, 100) });
     return true;
 }
 
@@ -112,16 +113,12 @@ function ensureDocument(request) {
     if (document) core._tartivo_document_delete(document.pointer);
     document = null;
     const text = source.text;
+    // The document takes this room over, and frees it.
     const room = allocate(core, text.length * 2);
-    let pointer;
-    try {
-        const units = core.HEAPU16;
-        let at = room >>> 1;
-        for (let i = 0; i < text.length; i++) units[at++] = text.charCodeAt(i);
-        pointer = core._tartivo_document_new(room, text.length, formats[format], header);
-    } finally {
-        core._free(room);
-    }
+    const units = core.HEAPU16;
+    let at = room >>> 1;
+    for (let i = 0; i < text.length; i++) units[at++] = text.charCodeAt(i);
+    const pointer = core._tartivo_document_new(room, text.length, formats[format], header);
     if (pointer === 0) throw coreError(core);
     document = { pointer, made, format, columns: columnNames(core, pointer, format, header, text) };
     return true;
@@ -205,8 +202,12 @@ function saveRequest({ id }) {
         parts.push(encoder.encode(`${utf16.decode(core.HEAPU16.subarray(start, start + length))}\n`));
     }
     for (const piece of pieces(1, sorted.rows)) parts.push(encoder.encode(utf16.decode(piece.units)));
-    // Made here, a Blob of many megabytes costs the page nothing to take.
-    postMessage({ type: 'saved', id, file: new Blob(parts, { type: 'text/plain;charset=utf-8' }) });
+    // Made here, with its URL, a Blob of many megabytes costs the page nothing to take; the
+    // URL of the one before is let go.
+    const file = new Blob(parts, { type: 'text/plain;charset=utf-8' });
+    if (savedUrl) URL.revokeObjectURL(savedUrl);
+    savedUrl = URL.createObjectURL(file);
+    postMessage({ type: 'saved', id, file, url: savedUrl });
 }
 
 async function handle(request) {

@@ -19,7 +19,7 @@ const root = document.documentElement;
 
 // A large paste becomes a text of its own, as a file does: the input box shows its start.
 const largeText = 200_000;
-const previewLines = 200; // as many as the worker shows of a file
+const previewLines = 100; // as many as the worker shows of a file
 
 let nextSourceId = 1;
 let source = { id: nextSourceId++, kind: 'typed', name: '' };
@@ -246,7 +246,7 @@ for (const target of [input, $('sorted')]) {
 // ---- Results out: the worker's pieces as they are, never one giant string.
 
 function savedFile(use) {
-    send({ type: 'save' }, { onDone: ({ file }) => use(file), onFail: (failure) => say(failureMessage(failure.kind, failure), { error: true, detail: failure.detail }) });
+    send({ type: 'save' }, { onDone: ({ file, url }) => use(file, url), onFail: (failure) => say(failureMessage(failure.kind, failure), { error: true, detail: failure.detail }) });
 }
 
 function savedName() {
@@ -255,12 +255,11 @@ function savedName() {
     return 'sorted-words.txt';
 }
 
-$('save').addEventListener('click', () => savedFile((file) => {
+$('save').addEventListener('click', () => savedFile((file, url) => {
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(file);
+    link.href = url;
     link.download = savedName();
     link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
 }));
 
 $('copy').addEventListener('click', () => savedFile(async (file) => {
