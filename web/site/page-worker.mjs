@@ -4,6 +4,7 @@
 import { allocate, coreError, createCollator } from './tartivo-wasm.mjs';
 
 const pieceUnits = 1 << 20;
+const firstPieceUnits = 1 << 14;
 const formats = { lines: 0, tsv: 1, csv: 2 };
 
 // What the worker holds, each item with the request parts it was made from.
@@ -124,11 +125,12 @@ function ensureDocument(request) {
     return true;
 }
 
-// Reads the result out of the core in pieces of whole rows: { first, units, starts }.
+// Reads the result out of the core in pieces of whole rows: { first, units, starts }. The
+// first piece is small, as the list paints from it.
 function* pieces(form, total) {
     const core = collator.core;
     for (let first = 0; first < total;) {
-        const count = core._tartivo_document_write(document.pointer, first, form, pieceUnits);
+        const count = core._tartivo_document_write(document.pointer, first, form, first === 0 ? firstPieceUnits : pieceUnits);
         if (count < 0) throw coreError(core);
         const starts = core.HEAPU32.slice(core._tartivo_piece_starts() >>> 2, (core._tartivo_piece_starts() >>> 2) + count + 1);
         const start = core._tartivo_piece_units() >>> 1;
@@ -190,6 +192,14 @@ async function sortRequest(request) {
     postMessage({ type: 'rest', id, pieces: parts }, transfers(parts));
 }
 
+// A large text cut into rows as soon as it comes, before Sort is pressed; quietly, as
+// the sort that follows reports what goes wrong.
+async function prepareRequest(request) {
+    await ensureCollator(request);
+    await ensureSource(request.id, request);
+    ensureDocument(request);
+}
+
 // The whole result as the saved file: a Blob of UTF-8 pieces, the header first.
 function saveRequest({ id }) {
     const core = collator.core;
@@ -214,6 +224,7 @@ async function handle(request) {
     try {
         if (request.type === 'sort') await sortRequest(request);
         else if (request.type === 'save') saveRequest(request);
+        else if (request.type === 'prepare') await prepareRequest(request);
         else if (request.type === 'warm') {
             await ensureCollator(request);
             postMessage({ type: 'warmed', id: request.id });

@@ -207,6 +207,8 @@ input.addEventListener('paste', (event) => {
     let end = 0;
     for (let k = 0; k < previewLines && end !== -1; k++) end = text.indexOf('\n', end + 1);
     input.value = end === -1 ? text : text.slice(0, end + 1);
+    // The worker cuts it into rows now, so that Sort has only to sort.
+    worker.postMessage({ ...sortRequest(), type: 'prepare', id: 0 });
     let lines = text === '' || text.endsWith('\n') ? 0 : 1;
     for (let at = text.indexOf('\n'); at !== -1; at = text.indexOf('\n', at + 1)) lines++;
     $('source-info').textContent = texts.pasted(lines);
