@@ -290,9 +290,12 @@ $('table-file').addEventListener('change', async (event) => {
         $('shipped-table').hidden = false;
         say(texts.ownTable(file.name));
     };
-    if (result) sortNow({ onFail: tableFailed });
-    else send({ type: 'warm', ...collatorRequest() }, { onDone: done, onFail: tableFailed });
-    if (result) current.onResult = (data) => {
+    if (!result) {
+        send({ type: 'warm', ...collatorRequest() }, { onDone: done, onFail: tableFailed });
+        return;
+    }
+    sortNow({ onFail: tableFailed });
+    current.onResult = (data) => {
         showResult(data);
         done();
     };
