@@ -1,4 +1,3 @@
-#include "cli/ExecutableLocation.h"
 #include "cli/Options.h"
 #include "cli/SortCommand.h"
 #include "cli/TableCheckCommand.h"
@@ -9,5 +8,5 @@ int main(int argc, char** argv) {
         return parsed.exitStatus;
     if (parsed.options->checkTable)
         return tartivo::cli::runTableCheckCommand(*parsed.options->checkTable);
-    return tartivo::cli::runSortCommand(*parsed.options, tartivo::cli::executableDirectory());
+    return tartivo::cli::runSortCommand(*parsed.options);
 }

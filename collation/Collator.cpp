@@ -175,6 +175,8 @@ struct Collator::State {
     int32_t levels = 3;
     CollatorOptions options;
     std::string version;
+    std::string bytes;
+    std::string name;
 };
 
 namespace {
@@ -199,6 +201,8 @@ std::shared_ptr<const Collator::State> loadState(std::string_view bytes, const s
     if (!data->weighsSomeLetter())
         throw TableError(name + ": not a valid collation table: it has no letter entries");
     state->data = std::move(data);
+    state->bytes.assign(bytes);
+    state->name = name;
     state->levels = options.levels;
     state->options = options;
     state->version = Collator::engineVersion() + "+table." + checksumHex(bytes) + "+" +
@@ -249,6 +253,51 @@ std::string Collator::shippedTablePath() {
 
 std::string Collator::engineVersion() {
     return TARTIVO_ENGINE_VERSION;
+}
+
+Collator Collator::withOptions(CollatorOptions options) const {
+    return Collator(loadState(state->bytes, state->name, options));
+}
+
+const std::string& Collator::tableBytes() const {
+    return state->bytes;
+}
+
+bool Collator::isContractionSecond(char16_t unit) const {
+    return state->data->isContractionSecond(unit);
+}
+
+const CollationData& Collator::data() const {
+    return *state->data;
+}
+
+Collator::KeyBuilder::KeyBuilder(const Collator& collator)
+    : walk(std::make_unique<KeyWalk>(*collator.state->data)), levels(collator.state->levels) {}
+
+Collator::KeyBuilder::KeyBuilder(const KeyBuilder& other)
+    : walk(std::make_unique<KeyWalk>(other.walk->data())), levels(other.levels) {}
+
+Collator::KeyBuilder::~KeyBuilder() = default;
+
+void Collator::KeyBuilder::append(std::u16string_view word, std::string& out) {
+    walk->appendSortKey(word, levels, out);
+}
+
+uint64_t Collator::KeyBuilder::prefix(std::u16string_view word) {
+    return walk->sortKeyPrefix(word, levels);
+}
+
+uint64_t Collator::KeyBuilder::prefix(std::u16string_view word, int levels) {
+    return walk->sortKeyPrefix(word, levels);
+}
+
+uint64_t Collator::KeyBuilder::piece(std::u16string_view word, std::size_t from) {
+    return walk->sortKeyPiece(word, levels, from);
+}
+
+std::array<uint64_t, 2> Collator::KeyBuilder::head(std::u16string_view word) {
+    const KeyWalk::KeyHead head = walk->sortKeyHead(word, levels);
+    return {head.first, head.next};
 }
 
 int Collator::levels() const {
