@@ -131,6 +131,7 @@ struct Collator::State {
     int32_t levels = 3;
     CollatorOptions options;
     std::string version;
+    std::string tableBytes;
 
     CollationTable& tableForThisThread() const { return tableAmong(threadState.tables); }
     CollationTable& tableAmong(ThreadTables& tables) const;
@@ -158,6 +159,7 @@ std::shared_ptr<const Collator::State> loadState(std::string_view bytes, const s
     state->levels = options.levels;
     state->options = options;
     state->version = Collator::engineVersion() + "+table." + checksumHex(bytes);
+    state->tableBytes.assign(bytes);
     return state;
 }
 
@@ -228,6 +230,10 @@ CollatorOptions Collator::options() const {
 
 const std::string& Collator::version() const {
     return state->version;
+}
+
+std::string_view Collator::tableBytes() const {
+    return state->tableBytes;
 }
 
 std::string Collator::key(std::u16string_view word) const {

@@ -78,6 +78,8 @@ public:
     const std::string& version() const;
     // The engine's version alone.
     static std::string engineVersion();
+    // The table's bytes as loaded, to make an equal Collator elsewhere (fromBytes).
+    std::string_view tableBytes() const;
 
     struct State;
 

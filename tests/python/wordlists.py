@@ -39,3 +39,13 @@ def tartivo_sort(words, tmp_path, *options):
 
 def golden_list():
     return (DATA / "golden-dictionary-order.txt").read_text(encoding="utf-8").split()
+
+
+def utf16_length(word):
+    return len(word.encode("utf-16-le")) // 2
+
+
+def whole_order_key(collator):
+    """A key for sorted() that gives the collator's whole order: its key, then the shorter
+    word, then the UTF-16 code units, as tartivo-sort breaks ties between equal keys."""
+    return lambda w: (collator.key(w), utf16_length(w), w.encode("utf-16-be"))
