@@ -6,7 +6,7 @@ import resource
 import subprocess
 import sys
 
-from wordlists import DATA
+from wordlists import SHIPPED_TABLE
 
 ADDRESS_SPACE = 2 << 30
 
@@ -50,7 +50,7 @@ def peak_growth(setup, attempt, env=None):
 def oversized_table(folder, megabytes=17):
     """A file of table lines larger than any table: the shipped table's entries again and
     again."""
-    data = (DATA / "UrduCollationTable.txt").read_bytes()
+    data = SHIPPED_TABLE
     entries = data.split(b"\r\n", 1)[1]
     path = os.path.join(folder, f"table-{megabytes}MB.txt")
     with open(path, "wb") as out:

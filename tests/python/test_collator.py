@@ -7,7 +7,7 @@ import random
 import pytest
 
 import tartivo
-from wordlists import DATA, random_words, whole_order_key
+from wordlists import BEH_LAST_TABLE, DATA, SHIPPED_TABLE, random_words, whole_order_key
 
 # (a, b, first level that tells them apart): beh with and without a fatha differ in marks;
 # keheh and Arabic kaf, Farsi and Arabic yeh are look-alike letters; alif and alif madda
@@ -138,10 +138,7 @@ def test_versions():
 
 
 def test_tables_by_path(tmp_path):
-    table = (DATA / "UrduCollationTable.txt").read_bytes()
-    # Beh weighed after every other letter: another order and another version.
-    edited = table.replace(b"[0628][0066,0005,0005]", b"[0628][0FFF,0005,0005]")
-    assert edited != table
+    edited = BEH_LAST_TABLE
     path = tmp_path / "edited.txt"
     path.write_bytes(edited)
     for given in (path, str(path), os.fsencode(path)):
@@ -213,7 +210,7 @@ BAD_OPTIONS = [
 
 @pytest.mark.parametrize("options,error", BAD_OPTIONS)
 def test_bad_options_raise(options, error):
-    table = (DATA / "UrduCollationTable.txt").read_bytes()
+    table = SHIPPED_TABLE
     for make in (tartivo.Collator, lambda **o: tartivo.Collator.from_bytes(table, **o)):
         with pytest.raises(error, match=next(iter(options))):
             make(**options)
@@ -230,7 +227,7 @@ def test_options_of_the_right_types_are_taken():
 def test_a_path_with_a_nul_byte_is_refused_not_cut_short(tmp_path):
     # The part before the NUL is a real table: cut short there, the path would load it.
     table = tmp_path / "a"
-    table.write_bytes((DATA / "UrduCollationTable.txt").read_bytes())
+    table.write_bytes(SHIPPED_TABLE)
     for given in (str(table) + "\x00zzz", os.fsencode(table) + b"\x00zzz"):
         with pytest.raises(ValueError, match="NUL"):
             tartivo.Collator(given)
@@ -239,8 +236,7 @@ def test_a_path_with_a_nul_byte_is_refused_not_cut_short(tmp_path):
 
 
 def test_from_bytes_loads_a_table_held_in_memory(tmp_path):
-    table = (DATA / "UrduCollationTable.txt").read_bytes()
-    edited = table.replace(b"[0628][0066,0005,0005]", b"[0628][0FFF,0005,0005]")
+    table, edited = SHIPPED_TABLE, BEH_LAST_TABLE
     path = tmp_path / "edited.txt"
     path.write_bytes(edited)
     for data in (edited, bytearray(edited), memoryview(edited)):

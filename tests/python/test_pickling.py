@@ -8,11 +8,7 @@ import pickle
 import pytest
 
 import tartivo
-from wordlists import DATA, random_words
-
-TABLE = (DATA / "UrduCollationTable.txt").read_bytes()
-# Beh weighed after every other letter: another order and another version.
-BEH_LAST = TABLE.replace(b"[0628][0066,0005,0005]", b"[0628][0FFF,0005,0005]")
+from wordlists import BEH_LAST_TABLE as BEH_LAST, SHIPPED_TABLE as TABLE, random_words
 
 COLLATORS = {
     "shipped": lambda: tartivo.Collator(),

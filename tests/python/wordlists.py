@@ -7,6 +7,9 @@ import random
 import subprocess
 
 DATA = pathlib.Path(os.environ["TARTIVO_DATA_DIR"])
+SHIPPED_TABLE = (DATA / "UrduCollationTable.txt").read_bytes()
+# The shipped table with beh weighed after every other letter: another order, another version.
+BEH_LAST_TABLE = SHIPPED_TABLE.replace(b"[0628][0066,0005,0005]", b"[0628][0FFF,0005,0005]")
 
 # Letters, look-alikes, marks, ZWNJ, ASCII, a Latin-1 letter and one outside the BMP, so
 # that every step of the order (letters, marks, variants, length, code points) decides

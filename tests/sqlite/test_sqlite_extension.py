@@ -10,12 +10,9 @@ import sys
 import pytest
 
 import children
-from wordlists import DATA, golden_list, random_words, tartivo_sort
+from wordlists import BEH_LAST_TABLE, golden_list, random_words, tartivo_sort
 
 EXTENSION = os.environ["TARTIVO_SQLITE_EXTENSION"]
-TABLE = (DATA / "UrduCollationTable.txt").read_bytes()
-# Beh weighed after every other letter: another order and another version.
-BEH_LAST = TABLE.replace(b"[0628][0066,0005,0005]", b"[0628][0FFF,0005,0005]")
 
 BEH_WORDS = {
     # beh-alif-teh: plain, with a fatha (a mark), and a look-alike (Arabic yeh for Farsi yeh)
@@ -157,7 +154,7 @@ def test_a_missing_table_fails_the_load_naming_the_path(tmp_path):
 @pytest.fixture
 def beh_last(tmp_path):
     path = tmp_path / "beh-last.txt"
-    path.write_bytes(BEH_LAST)
+    path.write_bytes(BEH_LAST_TABLE)
     return str(path)
 
 
