@@ -8,12 +8,12 @@ moment of the machine hits every contender alike.
 Run it through bench/bindings/compare.sh, which builds the pieces and the input.
 """
 
-import sqlite3
 import statistics
 import sys
 import time
 
 import tartivo
+from sqlite_words import words_table
 
 try:
     import icu
@@ -28,12 +28,7 @@ def timed(run):
 
 
 def sqlite_table(words, extension):
-    db = sqlite3.connect(":memory:")
-    db.enable_load_extension(True)
-    db.load_extension(extension)
-    db.execute("CREATE TABLE t(w TEXT)")
-    db.executemany("INSERT INTO t VALUES (?)", ((w,) for w in words))
-    db.commit()
+    db = words_table(words, extension)
     if icu is not None:
         icu_collator = icu.Collator.createInstance(icu.Locale("ur"))
         db.create_collation("icu_ur", icu_collator.compare)

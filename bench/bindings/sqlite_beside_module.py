@@ -18,20 +18,18 @@ import statistics
 import subprocess
 import sys
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+
 CHILD = r"""
-import json, sqlite3, statistics, sys, time
+import json, statistics, sys, time
+from sqlite_words import words_table
 words_file, extension, with_module, reps = sys.argv[1], sys.argv[2], sys.argv[3] == "1", int(sys.argv[4])
 if with_module:
     import tartivo
     tartivo.Collator().sort(["\u0628", "\u0627"])
 with open(words_file, encoding="utf-8") as source:
     words = source.read().split("\n")[:-1]
-db = sqlite3.connect(":memory:")
-db.enable_load_extension(True)
-db.load_extension(extension)
-db.execute("CREATE TABLE t(w TEXT)")
-db.executemany("INSERT INTO t VALUES (?)", ((w,) for w in words))
-db.commit()
+db = words_table(words, extension)
 
 def seconds(sql):
     start = time.perf_counter()
@@ -59,7 +57,7 @@ def main():
             for module in (False, True):
                 done = subprocess.run([sys.executable, "-c", CHILD, words_file, extension,
                                        "1" if module else "0", str(reps)],
-                                      env={**os.environ, "PYTHONPATH": path},
+                                      env={**os.environ, "PYTHONPATH": path + os.pathsep + HERE},
                                       capture_output=True, text=True, check=True)
                 runs[label, module].append(json.loads(done.stdout)["ratio"])
     print(f"ORDER BY w COLLATE urdu / ORDER BY w, medians of {rounds} processes x {reps} pairs:")
