@@ -1,5 +1,7 @@
 #pragma once
 
+#include "collation/IdenticalLevel.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,22 +41,6 @@ inline void closeKey(std::string& out, std::size_t from) {
 inline void invertFrom(std::string& out, std::size_t from) {
     for (std::size_t i = from; i < out.size(); ++i)
         out[i] = static_cast<char>(~static_cast<unsigned char>(out[i]));
-}
-
-// A number in eight big-endian bytes.
-inline void appendNumber(uint64_t value, std::string& out) {
-    for (int shift = 56; shift >= 0; shift -= 8)
-        out.push_back(static_cast<char>((value >> shift) & 0xFF));
-}
-
-// A line's code units, shorter first and then by code units, as the whole-line sort
-// settles lines with equal keys: the length, then each unit big-endian.
-inline void appendUnitOrder(std::u16string_view units, std::string& out) {
-    appendNumber(units.size(), out);
-    for (const char16_t unit : units) {
-        out.push_back(static_cast<char>(unit >> 8));
-        out.push_back(static_cast<char>(unit & 0xFF));
-    }
 }
 
 } // namespace tartivo::cli

@@ -136,7 +136,7 @@ public:
     // turned upside down with -r. line: the record's UTF-16 units.
     void appendTieBreak(std::u16string_view line, uint64_t position, std::string& out) {
         if (plan.lastResort == LastResort::position) {
-            appendNumber(position, out);
+            appendBigEndian(position, out);
             return;
         }
         const std::size_t from = out.size();
@@ -144,7 +144,7 @@ public:
             table.appendSortKey(line, plan.levels, out);
             closeKey(out, from);
         }
-        appendUnitOrder(line, out);
+        appendIdenticalLevel(line, out);
         if (plan.reverse)
             invertFrom(out, from);
     }

@@ -14,9 +14,10 @@ unset TARTIVO_TABLE
 cmake --install "$build" --prefix "$prefix" >"$scratch/install.log"
 
 # The first fenced block of a language after the first line that matches a pattern.
+# (The pattern goes through the environment: awk -v would take its backslashes as escapes.)
 fenced() {
-    awk -v after="$2" -v open="\`\`\`$3" '$0 ~ after {seen = 1}
-        seen && $0 == open {inside = 1; next}
+    after=$2 open="\`\`\`$3" awk '$0 ~ ENVIRON["after"] {seen = 1}
+        seen && $0 == ENVIRON["open"] {inside = 1; next}
         inside && $0 == "```" {exit}
         inside' "$1"
 }

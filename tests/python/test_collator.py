@@ -3,9 +3,11 @@
 import os
 import pathlib
 import random
+import re
 
 import pytest
 
+import children
 import tartivo
 from wordlists import BEH_LAST_TABLE, DATA, SHIPPED_TABLE, random_words, whole_order_key
 
@@ -158,6 +160,22 @@ def test_bad_tables_raise_table_error_naming_the_path(tmp_path):
             tartivo.Collator(path)
 
 
+@pytest.fixture(scope="module")
+def oversized_table(tmp_path_factory):
+    return children.oversized_table(tmp_path_factory.mktemp("tables"))
+
+
+# A table file is read with a bound (16 MB): a larger file or an endless one is refused,
+# naming it, before the process grows by more than the bound.
+def test_endless_and_oversized_tables_are_refused_before_memory_grows(oversized_table):
+    for path in ("/dev/zero", oversized_table):
+        grown_kb, outcome = children.peak_growth(f"import tartivo\npath = {path!r}",
+                                                 "tartivo.Collator(path)")
+        assert outcome.startswith("TableError: ") and path in outcome, outcome
+        assert re.search(r"(?i)large|size|MB|bytes", outcome), outcome
+        assert grown_kb < 80 * 1024, (path, grown_kb)
+
+
 def test_table_from_the_environment(tmp_path, monkeypatch):
     path = tmp_path / "nothing.txt"
     path.write_text("F=\r\n")
@@ -242,7 +260,7 @@ def test_from_bytes_loads_a_table_held_in_memory(tmp_path):
     for data in (edited, bytearray(edited), memoryview(edited)):
         c = tartivo.Collator.from_bytes(data, levels=2)
         assert c == tartivo.Collator(path, levels=2)
-        assert c.version == tartivo.Collator(path).version
+        assert c.version == tartivo.Collator(path, levels=2).version
         assert c.sort(["\u0628", "\u062A"]) == ["\u062A", "\u0628"]
     assert tartivo.Collator.from_bytes(table) == tartivo.Collator()
     with pytest.raises(tartivo.TableError, match="in memory"):

@@ -3,6 +3,7 @@
 import json
 import os
 import random
+import re
 import sqlite3
 import subprocess
 import sys
@@ -235,6 +236,36 @@ def test_load_collation_cannot_be_called_from_the_schema(db, beh_last):
                "SELECT tartivo_load_collation('x', new.path); END")
     with pytest.raises(sqlite3.OperationalError, match="unsafe use of tartivo_load_collation"):
         db.execute("INSERT INTO log VALUES (?)", (beh_last,))
+
+
+@pytest.fixture(scope="module")
+def oversized_table(tmp_path_factory):
+    return children.oversized_table(tmp_path_factory.mktemp("tables"))
+
+
+LOAD_WITH_EXTENSION = f"""
+import sqlite3
+db = sqlite3.connect(":memory:")
+db.enable_load_extension(True)
+"""
+
+
+# A table file is read with a bound (16 MB): a larger file or an endless one is refused,
+# naming it, before the process grows by more than the bound; by tartivo_load_collation
+# and by the extension's own load.
+def test_endless_and_oversized_tables_are_refused_before_memory_grows(oversized_table):
+    for path in ("/dev/zero", oversized_table):
+        for setup, attempt, env in [
+            (LOAD_WITH_EXTENSION + f"db.load_extension({EXTENSION!r})",
+             f"db.execute('SELECT tartivo_load_collation(?, ?)', ('big', {path!r})).fetchall()",
+             None),
+            (LOAD_WITH_EXTENSION, f"db.load_extension({EXTENSION!r})",
+             {**os.environ, "TARTIVO_TABLE": path}),
+        ]:
+            grown_kb, outcome = children.peak_growth(setup, attempt, env)
+            assert outcome.startswith("OperationalError: ") and path in outcome, outcome
+            assert re.search(r"(?i)large|size|MB|bytes", outcome), outcome
+            assert grown_kb < 80 * 1024, (path, grown_kb)
 
 
 RETRY_AFTER_FAILED_LOAD = """
