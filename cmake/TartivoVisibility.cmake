@@ -6,8 +6,11 @@ function(tartivo_export_only target)
     set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}-exports.map)
     list(JOIN ARGN ";\n    " entries)
     file(CONFIGURE OUTPUT ${script} CONTENT "{\n  global:\n    ${entries};\n  local: *;\n};\n")
-    target_link_options(${target} PRIVATE "LINKER:--version-script=${script}")
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+    # A GNU and ELF linker's feature; elsewhere the hidden default below does what it can.
+    if(NOT WIN32 AND NOT APPLE)
+        target_link_options(${target} PRIVATE "LINKER:--version-script=${script}")
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+    endif()
     set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden
                                                VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
