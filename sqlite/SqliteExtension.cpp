@@ -134,6 +134,8 @@ void urduKey(sqlite3_context* context, int count, sqlite3_value** arguments) {
         sqlite3_result_blob64(context, key.data(), key.size(), SQLITE_TRANSIENT);
     } catch (const std::bad_alloc&) {
         sqlite3_result_error_nomem(context);
+    } catch (const std::exception& error) {
+        sqlite3_result_error(context, (std::string("urdu_key: ") + error.what()).c_str(), -1);
     }
 }
 
