@@ -8,6 +8,8 @@
 #include <pybind11/pybind11.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -223,56 +225,89 @@ void keepInputOrderOfEqualTexts(std::vector<std::size_t>& order,
     }
 }
 
-// One pass over the texts (the words, or what key gives for each) takes each str's UTF-16
-// units: those of a str held as 16-bit text in place, the others converted into one shared
-// buffer. The sort itself runs without the GIL and only moves the pointers of the list it
-// returns: no str is touched again.
+// The UTF-16 units of the texts of a list's items: the items themselves, or what key gives
+// for each (kept alive here). One pass takes each str's units: those of a str held as 16-bit
+// text in place, the others converted into one shared buffer.
+class Texts {
+public:
+    Texts(OwnList& items, const py::object& key) : views(items.size()) {
+        const std::size_t count = items.size();
+        // Every item is taken before key runs: key may change the caller's list.
+        for (std::size_t i = 0; i < count; ++i)
+            items.take(i);
+        const bool keyed = !key.is_none();
+        keys.reserve(keyed ? count : 0);
+        // Views of converted texts are set once the buffer holding them stops growing.
+        std::vector<std::pair<std::size_t, std::size_t>> convertedAt; // (text, offset)
+        std::u16string scratch;
+        for (std::size_t i = 0; i < count; ++i) {
+            PyObject* text = items.data()[i];
+            if (keyed) {
+                keys.push_back(key(py::handle(text)));
+                text = keys.back().ptr();
+            }
+            std::u16string_view units;
+            if (!utf16Of(text, scratch, units, "word"))
+                refuseWord(i, text, keyed);
+            if (units.data() == scratch.data()) {
+                convertedAt.emplace_back(i, converted.size());
+                views[i] = std::u16string_view(nullptr, units.size());
+                converted.append(units);
+            } else {
+                views[i] = units;
+            }
+        }
+        for (const auto& [text, offset] : convertedAt)
+            views[text] = std::u16string_view(converted).substr(offset, views[text].size());
+    }
+
+    std::span<const std::u16string_view> units() const { return views; }
+
+private:
+    std::vector<py::object> keys;
+    std::u16string converted;
+    std::vector<std::u16string_view, HugePageAllocator<std::u16string_view>> views;
+};
+
+// The sort runs without the GIL and only moves the pointers of the list it returns: no str
+// is touched again.
 py::list sortOf(const Collator& collator, const py::iterable& words, const py::object& key,
                 bool reverse) {
     OwnList items(words);
+    const Texts texts(items, key);
     const std::size_t count = items.size();
-    // Every item is taken before key runs: key may change the caller's list.
-    for (std::size_t i = 0; i < count; ++i)
-        items.take(i);
-    const bool keyed = !key.is_none();
-    std::vector<py::object> keys;
-    keys.reserve(keyed ? count : 0);
-    // Views of converted texts are set once the buffer holding them stops growing.
-    std::vector<std::u16string_view, HugePageAllocator<std::u16string_view>> views(count);
-    std::vector<std::pair<std::size_t, std::size_t>> convertedAt; // (text, offset)
-    std::u16string converted;
-    std::u16string scratch;
-    for (std::size_t i = 0; i < count; ++i) {
-        PyObject* text = items.data()[i];
-        if (keyed) {
-            keys.push_back(key(py::handle(text)));
-            text = keys.back().ptr();
-        }
-        std::u16string_view units;
-        if (!utf16Of(text, scratch, units, "word"))
-            refuseWord(i, text, keyed);
-        if (units.data() == scratch.data()) {
-            convertedAt.emplace_back(i, converted.size());
-            views[i] = std::u16string_view(nullptr, units.size());
-            converted.append(units);
-        } else {
-            views[i] = units;
-        }
-    }
-    for (const auto& [text, offset] : convertedAt)
-        views[text] = std::u16string_view(converted).substr(offset, views[text].size());
     {
         const py::gil_scoped_release released;
-        std::vector<std::size_t> order = collator.order(views);
+        std::vector<std::size_t> order = collator.order(texts.units());
         // Equal words are the same text, and only keyed items can tell apart their order.
-        if (keyed)
-            keepInputOrderOfEqualTexts(order, views, reverse);
+        if (!key.is_none())
+            keepInputOrderOfEqualTexts(order, texts.units(), reverse);
         PyObject** const sorted = items.data();
         const std::vector<PyObject*> unsorted(sorted, sorted + count);
         for (std::size_t i = 0; i < count; ++i)
             sorted[i] = unsorted[order[reverse ? count - 1 - i : i]];
     }
     return items.release();
+}
+
+// Each word's rank in the collator's order, equal words sharing one, as native 64-bit
+// integers (for numpy.frombuffer): what pandas_key gives pandas to sort by.
+py::bytes denseRanksOf(const Collator& collator, const py::iterable& words) {
+    OwnList items(words);
+    const Texts texts(items, py::none());
+    std::string ranks(items.size() * sizeof(int64_t), '\0');
+    {
+        const py::gil_scoped_release released;
+        const std::span<const std::u16string_view> units = texts.units();
+        const std::vector<std::size_t> order = collator.order(units);
+        int64_t rank = -1;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (i == 0 || units[order[i]] != units[order[i - 1]])
+                ++rank;
+            std::memcpy(ranks.data() + order[i] * sizeof rank, &rank, sizeof rank);
+        }
+    }
+    return py::bytes(ranks);
 }
 
 } // namespace
@@ -355,5 +390,6 @@ database indexes made under one version must be rebuilt when it changes.
         .def("__copy__", [](const py::object& self) { return self; })
         .def("__deepcopy__", [](const py::object& self, const py::object&) { return self; })
         .def(py::pickle(&tp::pickledState, &tp::unpickled))
+        .def("_dense_ranks", &tp::denseRanksOf, py::arg("words"))
         .def("__repr__", &tp::reprOf);
 }

@@ -57,15 +57,9 @@ def pandas_key(collator=None):
                 or pandas.api.types.is_string_dtype(column.dtype)):
             return column
         missing = numpy.asarray(pandas.isna(column), dtype=bool)
-        present = numpy.flatnonzero(~missing)
-        values = column.to_numpy(dtype=object)[present]
-        order = numpy.asarray(collator.sort(range(len(values)), key=values.__getitem__),
-                              dtype=numpy.intp)
-        ordered = values[order]
-        rank = numpy.empty(len(values), dtype=numpy.float64)
-        rank[order] = numpy.concatenate(([0], numpy.cumsum(ordered[1:] != ordered[:-1])))
+        present = column.to_numpy(dtype=object)[~missing].tolist()
         result = numpy.full(len(column), numpy.nan)
-        result[present] = rank
+        result[~missing] = numpy.frombuffer(collator._dense_ranks(present), dtype=numpy.int64)
         if isinstance(column, pandas.Index):
             return pandas.Index(result, name=column.name)
         return pandas.Series(result, index=column.index, name=column.name)
