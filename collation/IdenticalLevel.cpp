@@ -2,6 +2,32 @@
 
 namespace tartivo {
 
+void closeKey(std::string& out, std::size_t from) {
+    std::size_t low = from;
+    while (low < out.size() && static_cast<unsigned char>(out[low]) > 1)
+        ++low;
+    if (low < out.size()) {
+        std::string escaped;
+        for (std::size_t i = low; i < out.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(out[i]);
+            if (byte <= 1) {
+                escaped.push_back('\x01');
+                escaped.push_back(static_cast<char>(byte + 1));
+            } else {
+                escaped.push_back(static_cast<char>(byte));
+            }
+        }
+        out.resize(low);
+        out += escaped;
+    }
+    out.push_back('\0');
+}
+
+void closeWithIdenticalLevel(std::u16string_view word, std::string& out, std::size_t keyStart) {
+    closeKey(out, keyStart);
+    appendIdenticalLevel(word, out);
+}
+
 void appendIdenticalLevel(std::u16string_view word, std::string& out) {
     appendBigEndian(word.size(), out);
     for (const char16_t unit : word) {

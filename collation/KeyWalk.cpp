@@ -60,6 +60,23 @@ template <typename OrderOf> void composeYehWithHamza(std::u16string& text, const
     }
 }
 
+// Whether the first unit from `at` that is neither a mark nor an ignorable joiner or space
+// is a letter. U+200C separates the word's letters as a space would.
+bool letterFollows(std::u16string_view text, std::size_t at) {
+    for (; at < text.size(); ++at) {
+        char32_t c = text[at];
+        if (c >= 0xD800 && c <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 &&
+            text[at + 1] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[at + 1] - 0xDC00);
+        const unicode::Category category = unicode::category(c);
+        if ((category >= unicode::Category::Mn && category <= unicode::Category::Me) ||
+            (c != 0x200C && unicode::isDefaultIgnorable(c)))
+            continue;
+        return isLetter(category);
+    }
+    return false;
+}
+
 } // namespace
 
 void KeyWalk::prepareView(std::u16string_view given, std::size_t clean) {
@@ -110,8 +127,9 @@ void KeyWalk::prepareView(std::u16string_view given, std::size_t clean) {
         runStart = i + 1;
         switch (unit) {
         case yehWithHamza:
-            // Inside a word the yeh is only a seat: the hamza alone is keyed.
-            if (i + 1 < count)
+            // Inside a word the yeh is only a seat: the hamza alone is keyed. It is inside
+            // only when a letter of the word follows; a CR, space, TAB or ZWNJ ends it.
+            if (letterFollows(source, i + 1))
                 word.push_back(hamza);
             else
                 word.append({farsiYeh, hamzaAbove});
@@ -382,9 +400,20 @@ template <int32_t used, typename Sink>
         }
         position = static_cast<int32_t>(at);
         walkSlowElement<used>(sink);
-        at = static_cast<std::size_t>(position);
-        if (unprepared)
-            lastOrder = table->orderOf(word[at - 1]);
+        const auto next = static_cast<std::size_t>(position);
+        if (unprepared) {
+            // A contraction takes its second unit unchecked: a mark out of canonical order
+            // there joins a pair that the prepared word does not hold.
+            for (std::size_t k = at + 1; k < next; ++k) {
+                const uint8_t order = table->orderOf(word[k]);
+                if (order != 0 && order < table->orderOf(word[k - 1])) {
+                    position = 0;
+                    return false;
+                }
+            }
+            lastOrder = table->orderOf(word[next - 1]);
+        }
+        at = next;
     }
     position = static_cast<int32_t>(at);
     return true;
