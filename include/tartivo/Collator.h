@@ -77,7 +77,7 @@ public:
 
     // The same table under other options (built again from the table's bytes).
     Collator withOptions(CollatorOptions options) const;
-    // The table's bytes as loaded.
+    // The table's bytes as loaded, to make an equal Collator elsewhere (fromBytes).
     const std::string& tableBytes() const;
     // Whether some contraction of the table takes `unit` as its second unit, so that the
     // unit may join the one before it.
