@@ -120,6 +120,23 @@ def test_nulls_and_invalid_utf8_never_crash(db):
     assert db.execute("PRAGMA integrity_check").fetchone() == ("ok",)
 
 
+def test_only_identical_texts_are_equal_under_urdu(db):
+    # Bytes that are not UTF-8 decode alike, yet distinct texts never compare equal.
+    pairs = [(b"\xff", b"\xfe"), (b"\xd8", b"\xd9"), (b"\xd8\xa8\xff", b"\xd8\xa8\xfe"),
+             (b"\xef\xbf\xbd", b"\xff")]
+    db.execute("CREATE TABLE u(w TEXT COLLATE urdu UNIQUE)")
+    for a, b in pairs:
+        assert db.execute("SELECT CAST(? AS TEXT) = CAST(? AS TEXT) COLLATE urdu",
+                          (a, b)).fetchone() == (0,)
+        less, greater = db.execute(
+            "SELECT CAST(? AS TEXT) < CAST(? AS TEXT) COLLATE urdu, "
+            "CAST(? AS TEXT) > CAST(? AS TEXT) COLLATE urdu", (a, b, a, b)).fetchone()
+        assert less != greater
+        db.executemany("INSERT OR IGNORE INTO u VALUES (CAST(? AS TEXT))", [(a,), (b,)])
+    assert db.execute("SELECT count(*) FROM u").fetchone() == (7,)
+    assert db.execute("PRAGMA integrity_check").fetchone() == ("ok",)
+
+
 def test_version_names_the_engine_and_the_table(db):
     version = db.execute("SELECT urdu_version()").fetchone()[0]
     try:
