@@ -42,7 +42,7 @@ TEST(LongSharedStartTest, KeyedRecordsSettleInLinearTime) {
     for (const std::u16string& word : words)
         keys.push_back(table.sortKey(word, 3));
     std::vector<KeyedRecord> records;
-    for (const std::size_t i : {3, 1, 2, 0})
+    for (const std::size_t i : {std::size_t{3}, std::size_t{1}, std::size_t{2}, std::size_t{0}})
         records.push_back(KeyedRecord{keyPrefixOf(keys[i]), 0, keys[i].data(), i,
                                       static_cast<uint32_t>(keys[i].size()), 0});
     std::size_t tiedRuns = 0;
