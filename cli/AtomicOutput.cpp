@@ -1,6 +1,8 @@
 #include "cli/AtomicOutput.h"
 
 #include "cli/FileDescriptorIO.h"
+#include "platform/FileReplacement.h"
+#include "platform/PathNames.h"
 
 #include <cerrno>
 #include <climits>
@@ -27,7 +29,7 @@ std::string resolveLink(const std::string& target) {
 }
 
 std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
+    const auto slash = platform::lastSeparator(path);
     if (slash == std::string::npos)
         return ".";
     if (slash == 0)
@@ -36,7 +38,7 @@ std::string folderOf(const std::string& path) {
 }
 
 std::string baseNameOf(const std::string& path) {
-    const auto slash = path.rfind('/');
+    const auto slash = platform::lastSeparator(path);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
@@ -117,8 +119,9 @@ std::string AtomicFile::commit() {
     if (::close(fd) != 0 && failure.empty())
         failure = reasonFor("write error", errno);
     fd = -1;
-    if (failure.empty() && std::rename(temporaryPath.c_str(), path.c_str()) != 0)
-        failure = reasonFor("cannot replace file", errno);
+    if (failure.empty())
+        if (const int error = platform::replaceFile(temporaryPath, path); error != 0)
+            failure = reasonFor("cannot replace file", error);
     if (failure.empty())
         temporaryPath.clear(); // it is the target now
     discard();

@@ -38,6 +38,8 @@ ParsedCommandLine usageError(const std::string& message) {
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     Options options;
     CLI::App app{description, std::string(programName)};
+    // "/data/words.txt" is a file name on every system, never an option.
+    app.allow_windows_style_options(false);
     app.footer(footer);
     app.set_version_flag("--version", std::string(programName) + " (Tartivo) " TARTIVO_VERSION);
     app.add_option("--table", options.table,

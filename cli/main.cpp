@@ -1,13 +1,15 @@
-#include "cli/ExecutableLocation.h"
 #include "cli/Options.h"
 #include "cli/SortCommand.h"
 #include "cli/TableCheckCommand.h"
+#include "platform/ProgramLocation.h"
+#include "platform/StandardStreams.h"
 
 int main(int argc, char** argv) {
+    tartivo::platform::useBinaryStandardStreams();
     const auto parsed = tartivo::cli::parseCommandLine(argc, argv);
     if (!parsed.options)
         return parsed.exitStatus;
     if (parsed.options->checkTable)
         return tartivo::cli::runTableCheckCommand(*parsed.options->checkTable);
-    return tartivo::cli::runSortCommand(*parsed.options, tartivo::cli::executableDirectory());
+    return tartivo::cli::runSortCommand(*parsed.options, tartivo::platform::executableDirectory());
 }

@@ -1,0 +1,67 @@
+#include "platform/windows/PosixCalls.h"
+
+#include <cstring>
+#include <direct.h>
+#include <windows.h>
+
+extern "C" {
+
+ssize_t tartivo_pread(int fd, void* buffer, size_t size, int64_t offset) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = EBADF;
+        return -1;
+    }
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(static_cast<uint64_t>(offset));
+    at.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(offset) >> 32);
+    // ReadFile takes at most 4 GiB less one byte at a time; callers loop on short reads.
+    const DWORD wanted = size > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<DWORD>(size);
+    DWORD got = 0;
+    if (!ReadFile(handle, buffer, wanted, &got, &at)) {
+        if (GetLastError() == ERROR_HANDLE_EOF)
+            return 0;
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<ssize_t>(got);
+}
+
+int tartivo_fchmod(int /*fd*/, int /*mode*/) {
+    return 0;
+}
+
+int tartivo_fchown(int /*fd*/, int /*owner*/, int /*group*/) {
+    return 0;
+}
+
+mode_t tartivo_umask(mode_t mask) {
+    return static_cast<mode_t>(_umask(mask));
+}
+
+char* tartivo_mkdtemp(char* pattern) {
+    const std::size_t length = std::strlen(pattern);
+    if (length < 6 || std::strcmp(pattern + length - 6, "XXXXXX") != 0) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    // Unique enough to rarely collide; _mkdir fails on an existing folder, so a collision
+    // only costs another try.
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    uint64_t seed = GetTickCount64() * 6364136223846793005ULL ^ GetCurrentProcessId();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        uint64_t bits = seed >> 16;
+        for (std::size_t i = length - 6; i < length; ++i) {
+            pattern[i] = letters[bits % (sizeof letters - 1)];
+            bits /= sizeof letters - 1;
+        }
+        if (_mkdir(pattern) == 0)
+            return pattern;
+        if (errno != EEXIST)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+} // extern "C"
