@@ -35,6 +35,17 @@ int tartivo_fchown(int /*fd*/, int /*owner*/, int /*group*/) {
     return 0;
 }
 
+int tartivo_setenv(const char* name, const char* value, int overwrite) {
+    if (!overwrite && std::getenv(name) != nullptr)
+        return 0;
+    return _putenv_s(name, value) == 0 ? 0 : -1;
+}
+
+int tartivo_unsetenv(const char* name) {
+    // An empty value removes the variable.
+    return _putenv_s(name, "") == 0 ? 0 : -1;
+}
+
 mode_t tartivo_umask(mode_t mask) {
     return static_cast<mode_t>(_umask(mask));
 }

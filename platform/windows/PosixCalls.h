@@ -47,6 +47,12 @@ int tartivo_fchown(int fd, int owner, int group);
 char* tartivo_mkdtemp(char* pattern);
 #define mkdtemp tartivo_mkdtemp
 
+// Environment changes through the runtime, whose getenv sees them.
+int tartivo_setenv(const char* name, const char* value, int overwrite);
+int tartivo_unsetenv(const char* name);
+#define setenv tartivo_setenv
+#define unsetenv tartivo_unsetenv
+
 // The runtime's umask takes and gives an int.
 mode_t tartivo_umask(mode_t mask);
 #define umask tartivo_umask
