@@ -16,9 +16,11 @@
 extern "C" {
 #endif
 
-// Handles are not inherited by child processes unless asked for.
+// Handles are not inherited by child processes unless asked for. Every open of the shared
+// code asks for this, so it is also where files are opened as bytes: the runtime's default
+// is text mode, which turns CR LF into LF and stops at a Ctrl+Z.
 #ifndef O_CLOEXEC
-#define O_CLOEXEC _O_NOINHERIT
+#define O_CLOEXEC (_O_NOINHERIT | _O_BINARY)
 #endif
 
 // Windows has no symbolic links that stat tells apart: lstat is stat.
