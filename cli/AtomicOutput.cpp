@@ -83,7 +83,7 @@ std::string AtomicFile::open(const std::string& target) {
     name.push_back('\0');
     fd = mkstemp(name.data());
     if (fd < 0)
-        return reasonFor("cannot create temporary file", errno);
+        return std::strerror(errno);
     temporaryPath = name.data();
 
     if (exists) {
@@ -106,7 +106,7 @@ std::string AtomicFile::open(const std::string& target) {
 std::string AtomicFile::write(std::string_view data) {
     if (const int error = writeAll(fd, data); error != 0) {
         discard();
-        return reasonFor("write error", error);
+        return std::strerror(error);
     }
     return {};
 }
@@ -115,13 +115,14 @@ std::string AtomicFile::commit() {
     std::string failure;
     // The data must be on disk before the rename makes it the file's only contents.
     if (fsync(fd) != 0)
-        failure = reasonFor("write error", errno);
+        failure = std::strerror(errno);
     if (::close(fd) != 0 && failure.empty())
-        failure = reasonFor("write error", errno);
+        failure = std::strerror(errno);
     fd = -1;
-    if (failure.empty())
+    if (failure.empty()) {
         if (const int error = platform::replaceFile(temporaryPath, path); error != 0)
             failure = reasonFor("cannot replace file", error);
+    }
     if (failure.empty())
         temporaryPath.clear(); // it is the target now
     discard();

@@ -13,11 +13,13 @@ void FileContents::release() {
 
 int FileContents::load(const std::string& name) {
     release();
-    if (name == "-")
+    opened = name == "-";
+    if (opened)
         return readAll(STDIN_FILENO, buffer);
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno;
+    opened = true;
     const int error = readAll(fd, buffer);
     ::close(fd);
     return error;

@@ -16,12 +16,15 @@ public:
     // Reads the named file, or standard input for "-", replacing what was held.
     // Returns 0, or the errno of the failed open or read.
     int load(const std::string& name);
+    // After a failed load: whether the file had been opened, so that reading it failed.
+    bool wasOpened() const { return opened; }
     void release();
 
     std::string_view bytes() const { return {buffer.data(), buffer.size()}; }
 
 private:
     ReadBuffer buffer;
+    bool opened = false;
 };
 
 } // namespace tartivo::cli

@@ -1,6 +1,7 @@
 #include "cli/InputText.h"
 
 #include "cli/Diagnostics.h"
+#include "cli/FileNameQuoting.h"
 #include "io/TextDecoding.h"
 
 #include <algorithm>
@@ -115,7 +116,10 @@ bool InputText::read(const std::vector<std::string>& files, bool asUtf16, char r
 bool InputText::readOne(const std::string& file) {
     auto contents = std::make_unique<FileContents>();
     if (const int error = contents->load(file); error != 0) {
-        reportError(file + ": " + std::strerror(error));
+        // GNU sort's words: an input that cannot be opened "cannot read", one that fails
+        // while it is read "read failed".
+        reportError(std::string(contents->wasOpened() ? "read failed: " : "cannot read: ") +
+                    quoteFileName(file) + ": " + std::strerror(error));
         return false;
     }
     const MarkedText text = splitMark(contents->bytes());

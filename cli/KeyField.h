@@ -20,11 +20,21 @@ struct KeyField {
     bool reverse = false;         // r
     bool numeric = false;         // n: digit runs compare by value
     bool dictionary = false;      // d: punctuation and symbols add nothing
+    bool ignoreCase = false;      // f
+    bool nonPrinting = false;     // i: only printing characters count
+    bool generalNumeric = false;  // g
+    bool humanNumeric = false;    // h
+    bool month = false;           // M
+    bool random = false;          // R
+    bool version = false;         // V
 
     KeyOptions keyOptions() const { return {numeric, dictionary}; }
 
     // A key without any modifier takes the global ones, as in GNU sort.
-    bool hasModifiers() const { return skipStartBlanks || skipEndBlanks || reverse || numeric || dictionary; }
+    bool hasModifiers() const {
+        return skipStartBlanks || skipEndBlanks || reverse || numeric || dictionary || ignoreCase ||
+               nonPrinting || generalNumeric || humanNumeric || month || random || version;
+    }
 };
 
 } // namespace tartivo::cli

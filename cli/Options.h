@@ -15,16 +15,37 @@ struct Options {
     bool reverse = false;
     bool unique = false;
     bool printKeys = false;
-    bool check = false;
+    bool check = false;      // -c or -C
+    bool checkQuiet = false; // -C, --check=quiet: the exit status alone tells
     int32_t levels = 3;
-    std::vector<KeyField> keyFields;     // -k, in priority order
+    std::vector<KeyField> keyFields;     // -k and +POS1 -POS2, in priority order
     std::optional<char32_t> separator;   // -t; none: blank-separated fields (',' with csv)
     bool numeric = false;    // -n
     bool dictionary = false; // -d
+    // The other global ordering options of GNU sort, which keys without modifiers take.
+    bool ignoreLeadingBlanks = false; // -b
+    bool ignoreCase = false;          // -f
+    bool nonPrinting = false;         // -i
+    bool generalNumeric = false;      // -g
+    bool humanNumeric = false;        // -h
+    bool month = false;               // -M
+    bool random = false;              // -R
+    bool version = false;             // -V
+    std::optional<std::string> randomSource; // --random-source
     bool stable = false;
     bool zeroTerminated = false;
+    bool merge = false; // -m: the inputs are sorted already
+    bool debug = false;
     bool csv = false;
+    // Resources, which never change the output: -S in bytes, -T, --parallel, --batch-size,
+    // --compress-program.
+    std::optional<std::uintmax_t> bufferSize;
+    std::vector<std::string> temporaryDirectories;
+    std::optional<std::size_t> parallel;
+    std::optional<unsigned> batchSize;
+    std::optional<std::string> compressProgram;
     std::vector<std::string> files; // "-" is standard input
+    std::optional<std::string> files0From; // where the files were named (--files0-from)
     // --check-table: check this table file instead of sorting
     std::optional<std::string> checkTable;
 
@@ -41,6 +62,7 @@ struct ParsedCommandLine {
     int exitStatus = 0;
 };
 
+// Reads the command line as GNU sort 9.1 does, with its messages.
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
 
 } // namespace tartivo::cli

@@ -2,7 +2,7 @@
 
 #include "cli/RecordCutting.h"
 #include "cli/RecordKeyBuilder.h"
-#include "collation/CollationTable.h"
+#include "tartivo/Collator.h"
 #include "sorting/SortRecord.h"
 
 #include <algorithm>
@@ -10,8 +10,9 @@
 
 namespace tartivo::cli {
 
-std::optional<Disorder> findDisorder(std::u16string_view text, CollationTable& table,
+std::optional<Disorder> findDisorder(std::u16string_view text, const Collator& table,
                                      const SortSettings& settings) {
+    Collator::KeyBuilder keys(table);
     std::string previousKey;
     std::string key;
     std::u16string_view previous;
@@ -22,7 +23,7 @@ std::optional<Disorder> findDisorder(std::u16string_view text, CollationTable& t
         const std::u16string_view current = text.substr(start, end - start);
         ++line;
         key.clear();
-        table.appendSortKey(current, settings.levels, key);
+        keys.append(current, key);
         if (line > 1) {
             int order = compareSortOrder(previousKey, previous, key, current);
             if (settings.reverse)
@@ -43,7 +44,7 @@ namespace {
 // against its predecessor's: their byte order is the sort's order.
 template <typename Unit>
 RecordCheck checkRecords(std::basic_string_view<Unit> text, const ComparisonPlan& plan,
-                         CollationTable& table) {
+                         const Collator& table) {
     RecordKeyBuilder<Unit> builder(plan, table);
     std::u16string buffer;
     std::string previous;
@@ -78,12 +79,12 @@ RecordCheck checkRecords(std::basic_string_view<Unit> text, const ComparisonPlan
 } // namespace
 
 RecordCheck checkRecordOrder(std::string_view text, const ComparisonPlan& plan,
-                             CollationTable& table) {
+                             const Collator& table) {
     return checkRecords(text, plan, table);
 }
 
 RecordCheck checkRecordOrder(std::u16string_view text, const ComparisonPlan& plan,
-                             CollationTable& table) {
+                             const Collator& table) {
     return checkRecords(text, plan, table);
 }
 

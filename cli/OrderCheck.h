@@ -8,7 +8,7 @@
 #include <string_view>
 
 namespace tartivo {
-class CollationTable;
+class Collator;
 }
 
 namespace tartivo::cli {
@@ -21,7 +21,7 @@ struct Disorder {
 };
 
 // text: lines that each end with LF, or empty.
-std::optional<Disorder> findDisorder(std::u16string_view text, CollationTable& table,
+std::optional<Disorder> findDisorder(std::u16string_view text, const Collator& table,
                                      const SortSettings& settings);
 
 // The first record that the field sort with the same plan would put before its
@@ -41,8 +41,8 @@ struct RecordCheck {
 
 // text: valid text (UTF-8 text is checked before).
 RecordCheck checkRecordOrder(std::string_view text, const ComparisonPlan& plan,
-                             CollationTable& table);
+                             const Collator& table);
 RecordCheck checkRecordOrder(std::u16string_view text, const ComparisonPlan& plan,
-                             CollationTable& table);
+                             const Collator& table);
 
 } // namespace tartivo::cli

@@ -2,7 +2,7 @@
 
 #include "cli/RecordKeyBuilder.h"
 #include "cli/TextEncoding.h"
-#include "collation/CollationTable.h"
+#include "tartivo/Collator.h"
 #include "io/Utf8Decoding.h"
 
 #include <cstring>
@@ -29,7 +29,7 @@ void putLine(std::u16string_view line, char terminator, OutputBuffer& out) {
 template <typename Unit>
 void formatWithKeys(std::basic_string_view<Unit> text, const WordOrder& order,
                     const ComparisonPlan& plan, std::size_t from, std::size_t to,
-                    CollationTable& table, OutputBuffer& out) {
+                    const Collator& table, OutputBuffer& out) {
     static constexpr char hexDigits[] = "0123456789abcdef";
     RecordKeyBuilder<Unit> builder(plan, table);
     std::string key;
@@ -68,13 +68,13 @@ void formatLines(std::u16string_view text, const WordOrder& order, const SortSet
 
 void formatRecordsWithKeys(std::string_view text, const WordOrder& order,
                            const ComparisonPlan& plan, std::size_t from, std::size_t to,
-                           CollationTable& table, OutputBuffer& out) {
+                           const Collator& table, OutputBuffer& out) {
     formatWithKeys(text, order, plan, from, to, table, out);
 }
 
 void formatRecordsWithKeys(std::u16string_view text, const WordOrder& order,
                            const ComparisonPlan& plan, std::size_t from, std::size_t to,
-                           CollationTable& table, OutputBuffer& out) {
+                           const Collator& table, OutputBuffer& out) {
     formatWithKeys(text, order, plan, from, to, table, out);
 }
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 namespace tartivo {
-class CollationTable;
+class Collator;
 }
 
 namespace tartivo::cli {
@@ -28,9 +28,9 @@ void formatLines(std::u16string_view text, const WordOrder& order, const SortSet
 // their order.
 void formatRecordsWithKeys(std::string_view text, const WordOrder& order,
                            const ComparisonPlan& plan, std::size_t from, std::size_t to,
-                           CollationTable& table, OutputBuffer& out);
+                           const Collator& table, OutputBuffer& out);
 void formatRecordsWithKeys(std::u16string_view text, const WordOrder& order,
                            const ComparisonPlan& plan, std::size_t from, std::size_t to,
-                           CollationTable& table, OutputBuffer& out);
+                           const Collator& table, OutputBuffer& out);
 
 } // namespace tartivo::cli

@@ -4,7 +4,7 @@
 #include "cli/ComparisonPlan.h"
 #include "cli/FieldCutting.h"
 #include "cli/TextEncoding.h"
-#include "collation/CollationTable.h"
+#include "tartivo/Collator.h"
 #include "io/Utf8Decoding.h"
 
 #include <memory>
@@ -42,7 +42,7 @@ inline std::u16string_view decodedUnits(std::u16string_view piece, std::u16strin
     return piece;
 }
 
-// Builds records' compared keys for one thread (the table keeps the key walk's state):
+// Builds records' compared keys for one thread (each keeps a walk of its own):
 // each key of the plan cut out of the record where it lies, in the text's own form,
 // decoded alone, keyed by the table, closed and, for a reversed key, turned upside down;
 // and, for printing, the tie-break after them.
@@ -50,21 +50,23 @@ template <typename Unit> class RecordKeyBuilder {
 public:
     using Text = std::basic_string_view<Unit>;
 
-    // Keys whose options (n, d) differ from the table's are built by a copy of it with
-    // theirs, made here.
-    RecordKeyBuilder(const ComparisonPlan& plan, CollationTable& table)
-        : plan(plan), table(table), separator(unitsOf<Unit>(plan.separator)),
+    // Keys whose options (n, d) differ from the collator's are built under a collator
+    // with theirs, made here.
+    RecordKeyBuilder(const ComparisonPlan& plan, const Collator& collator)
+        : plan(plan), whole(collator), separator(unitsOf<Unit>(plan.separator)),
           cutter(separator, plan.format.csv) {
         for (const KeyField& key : plan.keys) {
             const KeyOptions wanted = key.keyOptions();
-            CollationTable* chosen = &table;
-            if (wanted.numeric != table.keyOptions().numeric ||
-                wanted.ignorePunctuation != table.keyOptions().ignorePunctuation) {
-                ownTables.push_back(std::make_unique<CollationTable>(table));
-                ownTables.back()->setKeyOptions(wanted);
-                chosen = ownTables.back().get();
+            CollatorOptions options = collator.options();
+            if (wanted.numeric != options.numeric ||
+                wanted.ignorePunctuation != options.dictionaryOrder) {
+                options.numeric = wanted.numeric;
+                options.dictionaryOrder = wanted.ignorePunctuation;
+                ownCollators.push_back(std::make_unique<Collator>(collator.withOptions(options)));
+                keyBuilders.push_back(std::make_unique<Collator::KeyBuilder>(*ownCollators.back()));
+            } else {
+                keyBuilders.push_back(std::make_unique<Collator::KeyBuilder>(collator));
             }
-            keyTables.push_back(chosen);
         }
     }
     RecordKeyBuilder(const RecordKeyBuilder&) = delete; // the cutter sees `separator`
@@ -78,7 +80,7 @@ public:
     uint64_t firstKeyPrefix(Text record, KeyRange& range) {
         range = cutter.keyRange(record, plan.keys[0]);
         const uint64_t prefix =
-            keyTables[0]->sortKeyPrefix(keyUnits(record, range), plan.levels);
+            keyBuilders[0]->prefix(keyUnits(record, range));
         return plan.keys[0].reverse ? ~prefix : prefix;
     }
 
@@ -110,7 +112,7 @@ public:
         for (std::size_t k = 0; k < plan.keys.size(); ++k) {
             const std::size_t from = out.size();
             const KeyRange range = cutter.keyRange(record, plan.keys[k]);
-            keyTables[k]->appendSortKey(keyUnits(record, range), plan.levels, out);
+            keyBuilders[k]->append(keyUnits(record, range), out);
             closeKey(out, from);
             if (plan.keys[k].reverse)
                 invertFrom(out, from);
@@ -136,15 +138,15 @@ public:
     // turned upside down with -r. line: the record's UTF-16 units.
     void appendTieBreak(std::u16string_view line, uint64_t position, std::string& out) {
         if (plan.lastResort == LastResort::position) {
-            appendNumber(position, out);
+            appendBigEndian(position, out);
             return;
         }
         const std::size_t from = out.size();
         if (plan.explicitKeys) {
-            table.appendSortKey(line, plan.levels, out);
+            whole.append(line, out);
             closeKey(out, from);
         }
-        appendUnitOrder(line, out);
+        appendIdenticalLevel(line, out);
         if (plan.reverse)
             invertFrom(out, from);
     }
@@ -163,9 +165,9 @@ private:
     }
 
     const ComparisonPlan& plan;
-    CollationTable& table; // with the global options, for the whole line
-    std::vector<std::unique_ptr<CollationTable>> ownTables;
-    std::vector<CollationTable*> keyTables; // one a key
+    Collator::KeyBuilder whole; // with the global options, for the whole line
+    std::vector<std::unique_ptr<Collator>> ownCollators;
+    std::vector<std::unique_ptr<Collator::KeyBuilder>> keyBuilders; // one a key
     std::basic_string<Unit> separator;
     FieldCutter<Unit> cutter;
     std::u16string buffer;

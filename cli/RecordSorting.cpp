@@ -2,7 +2,6 @@
 
 #include "cli/KeyStore.h"
 #include "cli/RecordKeyBuilder.h"
-#include "collation/CollationTable.h"
 #include "sorting/HugePageAllocator.h"
 #include "sorting/LineEnds.h"
 #include "sorting/SortRecord.h"
@@ -50,10 +49,10 @@ template <typename Unit> void prefetchRecords(Text<Unit> text, std::span<const K
 // those that need it.
 template <typename Unit> class LineOrderSettler {
 public:
-    LineOrderSettler(Text<Unit> text, const ComparisonPlan& plan, CollationTable& table)
-        : text(text), plan(plan), table(table),
-          cutsAtTabs(plan.levels >= 1 && !table.keyOptions().ignorePunctuation &&
-                     !table.isContractionSecond(u'\t')) {}
+    LineOrderSettler(Text<Unit> text, const ComparisonPlan& plan, const Collator& collator)
+        : text(text), plan(plan), table(collator),
+          cutsAtTabs(plan.levels >= 1 && !collator.options().dictionaryOrder &&
+                     !collator.isContractionSecond(u'\t')) {}
 
     void settle(std::span<KeyedRecord> run) {
         prefetchRecords(text, run);
@@ -91,12 +90,12 @@ private:
         std::size_t tab = cutsAtTabs ? line.find(Unit('\t'), likelyLongEnough) : Text<Unit>::npos;
         for (int tried = 0; tab != Text<Unit>::npos && tried < tries; ++tried) {
             const uint64_t firstLevel =
-                table.sortKeyPrefix(decodedUnits(line.substr(0, tab + 1), buffer), 1);
+                table.prefix(decodedUnits(line.substr(0, tab + 1), buffer), 1);
             if ((firstLevel & 0xFF) != 0)
                 return firstLevel;
             tab = line.find(Unit('\t'), tab + 1);
         }
-        return table.sortKeyPrefix(decodedUnits(line, buffer), plan.levels);
+        return table.prefix(decodedUnits(line, buffer));
     }
 
     void settleEqualKeys(std::span<KeyedRecord> run) {
@@ -112,7 +111,7 @@ private:
         for (const KeyedRecord& record : run) {
             const std::u16string_view line = decodedUnits(recordText(text, record), buffer);
             if (plan.explicitKeys)
-                table.appendSortKey(line, plan.levels, keys);
+                table.append(line, keys);
             units.append(line);
             keyStarts.push_back(keys.size());
             unitStarts.push_back(units.size());
@@ -138,7 +137,7 @@ private:
 
     Text<Unit> text;
     const ComparisonPlan& plan;
-    CollationTable& table;
+    Collator::KeyBuilder table;
     // Kept from run to run for their capacity.
     std::string keys;
     std::u16string units;
@@ -150,12 +149,12 @@ private:
     bool cutsAtTabs;
 };
 
-// What one thread needs to key records: a key builder over its own table, a store for
+// What one thread needs to key records: key builders of its own, a store for
 // the keys it builds, and the tie settler.
 template <typename Unit> class Worker {
 public:
     // valuesFailed: shared by the workers of one sort, see keyPrefix.
-    Worker(Text<Unit> text, const ComparisonPlan& plan, CollationTable& table,
+    Worker(Text<Unit> text, const ComparisonPlan& plan, const Collator& table,
            std::atomic<bool>& valuesFailed)
         : text(text), builder(plan, table), settler(text, plan, table),
           valuesFailed(valuesFailed), byValue(builder.firstKeyByValue()),
@@ -386,14 +385,13 @@ Records cutRecords(Text<Unit> text, const ComparisonPlan& plan, std::span<Worker
 }
 
 template <typename Unit>
-RecordOrder sortText(Text<Unit> text, const ComparisonPlan& plan, CollationTable& table) {
+RecordOrder sortText(Text<Unit> text, const ComparisonPlan& plan, const Collator& table) {
     const bool parallel = text.size() >= parallelThreshold;
-    CollationTable copy = parallel ? table : CollationTable(); // the second thread's
     std::atomic<bool> valuesFailed{false};
     Worker<Unit> firstWorker(text, plan, table, valuesFailed);
     std::optional<Worker<Unit>> secondWorker;
     if (parallel)
-        secondWorker.emplace(text, plan, copy, valuesFailed);
+        secondWorker.emplace(text, plan, table, valuesFailed);
     Worker<Unit>* workerList[2] = {&firstWorker, parallel ? &*secondWorker : &firstWorker};
     const std::span<Worker<Unit>*> workers(workerList);
 
@@ -433,12 +431,12 @@ RecordOrder sortText(Text<Unit> text, const ComparisonPlan& plan, CollationTable
 
 } // namespace
 
-RecordOrder sortRecords(std::string_view text, const ComparisonPlan& plan, CollationTable& table) {
+RecordOrder sortRecords(std::string_view text, const ComparisonPlan& plan, const Collator& table) {
     return sortText(text, plan, table);
 }
 
 RecordOrder sortRecords(std::u16string_view text, const ComparisonPlan& plan,
-                        CollationTable& table) {
+                        const Collator& table) {
     return sortText(text, plan, table);
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 namespace tartivo {
-class CollationTable;
+class Collator;
 }
 
 namespace tartivo::cli {
@@ -24,8 +24,8 @@ struct RecordOrder {
 // Sorts the records of valid text (UTF-8 text is checked before): each record's keys are
 // built at most once, the records sorted by them on two threads for a large text, and
 // ties settled by the plan's last resort.
-RecordOrder sortRecords(std::string_view text, const ComparisonPlan& plan, CollationTable& table);
+RecordOrder sortRecords(std::string_view text, const ComparisonPlan& plan, const Collator& table);
 RecordOrder sortRecords(std::u16string_view text, const ComparisonPlan& plan,
-                        CollationTable& table);
+                        const Collator& table);
 
 } // namespace tartivo::cli

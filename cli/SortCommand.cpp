@@ -1,6 +1,5 @@
 #include "cli/SortCommand.h"
 
-#include "cli/AtomicOutput.h"
 #include "cli/ComparisonPlan.h"
 #include "cli/Diagnostics.h"
 #include "cli/ExitStatus.h"
@@ -9,13 +8,12 @@
 #include "cli/LineSorting.h"
 #include "cli/OrderCheck.h"
 #include "cli/OrderedOutput.h"
+#include "cli/OutputFile.h"
 #include "cli/OutputFormatting.h"
 #include "cli/RecordSorting.h"
 #include "io/TextDecoding.h"
 #include "cli/TextEncoding.h"
-#include "collation/CollationTable.h"
-#include "collation/TableLocation.h"
-#include "collation/TableValidity.h"
+#include "tartivo/Collator.h"
 #include "sorting/sortWordList.h"
 
 #include <cerrno>
@@ -44,45 +42,23 @@ std::string inputNames(const Options& options) {
     return names;
 }
 
-// The table loader cannot tell a missing file from a bad one; the open is tried first
-// so that the message says which.
-bool loadTable(const std::string& path, CollationTable& table) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        reportError(path + ": cannot open collation table: " + errorText(errno));
-        return false;
-    }
-    struct stat info {};
-    const bool isFolder = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
-    ::close(fd);
-    if (isFolder) {
-        reportError(path + ": cannot open collation table: " + errorText(EISDIR));
-        return false;
-    }
-    bool loaded = false;
+// The table under the options that the whole-line sort, --check and the field sort's last
+// resort follow (-n, -d, --levels); none, with the message given, when it cannot be loaded.
+std::optional<Collator> loadCollator(const std::string& path, const Options& options) {
     try {
-        loaded = table.load(path);
-    } catch (const std::bad_alloc&) {
-        reportError(path + ": not enough memory to load the collation table");
-        return false;
+        return Collator(path, CollatorOptions{options.levels, options.numeric, options.dictionary});
+    } catch (const TableError& error) {
+        reportError(error.what());
     }
-    if (!loaded) {
-        reportError(path + ": not a valid collation table");
-        return false;
-    }
-    if (!weighsSomeLetter(table)) {
-        reportError(path + ": not a valid collation table: it has no letter entries");
-        return false;
-    }
-    return true;
+    return std::nullopt;
 }
 
 // Writes the output that format produces (see writeInOrder) to standard output, or with
-// -o to the output file, which is replaced only once all of it is written.
+// -o to the output file (see OutputFile for when it is replaced and when written into).
 int writeResult(const Options& options, std::size_t pieceCount,
                 const std::function<void(std::size_t, int, OutputBuffer&)>& format) {
     if (options.output) {
-        AtomicFile file;
+        OutputFile file;
         std::string failure = file.open(*options.output);
         if (failure.empty())
             failure = writeInOrder(pieceCount, format,
@@ -90,7 +66,7 @@ int writeResult(const Options& options, std::size_t pieceCount,
         if (failure.empty())
             failure = file.commit();
         if (!failure.empty()) {
-            reportError(*options.output + ": " + failure);
+            reportError(failure);
             return exitTrouble;
         }
         return exitSuccess;
@@ -98,28 +74,28 @@ int writeResult(const Options& options, std::size_t pieceCount,
     const std::string failure =
         writeInOrder(pieceCount, format, [](std::string_view data) -> std::string {
             if (const int error = writeAll(STDOUT_FILENO, data); error != 0)
-                return "write error: " + errorText(error);
+                return "write failed: 'standard output': " + errorText(error);
             return {};
         });
     if (!failure.empty()) {
-        reportError("standard output: " + failure);
+        reportError(failure);
         return exitTrouble;
     }
     return exitSuccess;
 }
 
-WordOrder sortInput(std::u16string_view text, CollationTable& table, int32_t levels,
-                    InputText& /*input*/, bool& accepted) {
+WordOrder sortInput(std::u16string_view text, const Collator& collator, InputText& /*input*/,
+                    bool& accepted) {
     accepted = true; // checked as it was converted
-    return sortWords(text, table, levels);
+    return sortWords(text, collator.data(), collator.levels());
 }
 
 // UTF-8 text is sorted as it stands; only when the sort met a bad byte or a NUL is the input
 // checked closely, for the message (and nothing is written).
-WordOrder sortInput(std::string_view text, CollationTable& table, int32_t levels, InputText& input,
+WordOrder sortInput(std::string_view text, const Collator& collator, InputText& input,
                     bool& accepted) {
     bool wellFormed = true;
-    WordOrder order = sortWords(text, table, levels, &wellFormed);
+    WordOrder order = sortWords(text, collator.data(), collator.levels(), &wellFormed);
     accepted = wellFormed || input.checkDeferred();
     return order;
 }
@@ -135,9 +111,9 @@ std::size_t piecesFor(const WordOrder& order) {
 // The whole-line sort, kept apart for its speed.
 template <typename Unit>
 int sortAndWrite(const Options& options, std::basic_string_view<Unit> text, InputText& input,
-                 CollationTable& table, const SortSettings& settings) {
+                 const Collator& table, const SortSettings& settings) {
     bool accepted = false;
-    const WordOrder order = sortInput(text, table, settings.levels, input, accepted);
+    const WordOrder order = sortInput(text, table, input, accepted);
     if (!accepted)
         return exitTrouble;
     const auto format = [&](std::size_t piece, int /*worker*/, OutputBuffer& out) {
@@ -155,7 +131,7 @@ void reportUnclosedQuote(const Options& options, std::size_t line) {
 // Sorting by fields, or with any option that the whole-line sort does not know.
 template <typename Unit>
 int sortByFields(const Options& options, std::basic_string_view<Unit> text, InputText& input,
-                 CollationTable& table) {
+                 const Collator& table) {
     // The field sort reads only the keys of most records: UTF-8 input is checked first.
     if (!input.checkDeferred())
         return exitTrouble;
@@ -167,13 +143,11 @@ int sortByFields(const Options& options, std::basic_string_view<Unit> text, Inpu
     }
     const WordOrder& order = sorted.order;
     const SortSettings settings{plan.levels, false, plan.uniqueLines};
-    // The key builder keeps its walk state in the table: one table a thread.
-    CollationTable secondTable = options.printKeys ? table : CollationTable();
-    const auto format = [&](std::size_t piece, int worker, OutputBuffer& out) {
+    const auto format = [&](std::size_t piece, int /*worker*/, OutputBuffer& out) {
         const std::size_t from = piece * pieceLines;
         const std::size_t to = std::min(from + pieceLines, order.size());
         if (options.printKeys)
-            formatRecordsWithKeys(text, order, plan, from, to, worker == 0 ? table : secondTable,
+            formatRecordsWithKeys(text, order, plan, from, to, table,
                                   out);
         else
             formatLines(text, order, settings, from, to, plan.format.terminator, out);
@@ -188,12 +162,14 @@ std::string asUtf8(std::u16string_view text) {
     return toUtf8(text);
 }
 
+// -C (--check=quiet) tells by the exit status alone.
 int reportDisorder(const Options& options, std::size_t line, const std::string& text) {
-    reportError(options.files.front() + ":" + std::to_string(line) + ": disorder: " + text);
+    if (!options.checkQuiet)
+        reportError(options.files.front() + ":" + std::to_string(line) + ": disorder: " + text);
     return exitDisorder;
 }
 
-int checkOrder(const Options& options, std::u16string_view text, CollationTable& table,
+int checkOrder(const Options& options, std::u16string_view text, const Collator& table,
                const SortSettings& settings) {
     const auto disorder = findDisorder(text, table, settings);
     if (!disorder)
@@ -204,7 +180,7 @@ int checkOrder(const Options& options, std::u16string_view text, CollationTable&
 // --check with any option of the field sort.
 template <typename Unit>
 int checkByFields(const Options& options, std::basic_string_view<Unit> text, InputText& input,
-                  CollationTable& table) {
+                  const Collator& table) {
     if (!input.checkDeferred())
         return exitTrouble;
     const RecordCheck checked = checkRecordOrder(text, planComparison(options), table);
@@ -219,13 +195,12 @@ int checkByFields(const Options& options, std::basic_string_view<Unit> text, Inp
 }
 
 // The command proper; runSortCommand adds the handling of exhausted memory.
-int sortOrCheck(const Options& options, const std::string& executableDir) {
-    CollationTable table;
-    const std::string tablePath = options.table.value_or(shippedTablePath(executableDir));
-    if (!loadTable(tablePath, table))
+int sortOrCheck(const Options& options) {
+    const std::optional<Collator> collator =
+        loadCollator(options.table.value_or(Collator::shippedTablePath()), options);
+    if (!collator)
         return exitTrouble;
-    // The whole-line sort, --check and the field sort's last resort follow -n and -d.
-    table.setKeyOptions(KeyOptions{options.numeric, options.dictionary});
+    const Collator& table = *collator;
 
     InputText input;
     if (!input.read(options.files, options.check && !options.usesFields(),
@@ -252,10 +227,10 @@ int sortOrCheck(const Options& options, const std::string& executableDir) {
 // Memory runs out only for inputs far beyond any word list, but then the run ends with a
 // message and exit status 2 rather than an abort. A failure while an input is read names
 // that input (readInputs); one while sorting names every input.
-int runSortCommand(const Options& options, const std::string& executableDir) {
+int runSortCommand(const Options& options) {
     const std::string inputs = inputNames(options);
     try {
-        return sortOrCheck(options, executableDir);
+        return sortOrCheck(options);
     } catch (const std::bad_alloc&) {
         reportError(inputs + ": not enough memory to sort it");
     } catch (const std::length_error&) {

@@ -1,7 +1,6 @@
 #include "cli/Options.h"
 #include "cli/SortCommand.h"
 #include "cli/TableCheckCommand.h"
-#include "platform/ProgramLocation.h"
 #include "platform/StandardStreams.h"
 
 int main(int argc, char** argv) {
@@ -11,5 +10,5 @@ int main(int argc, char** argv) {
         return parsed.exitStatus;
     if (parsed.options->checkTable)
         return tartivo::cli::runTableCheckCommand(*parsed.options->checkTable);
-    return tartivo::cli::runSortCommand(*parsed.options, tartivo::platform::executableDirectory());
+    return tartivo::cli::runSortCommand(*parsed.options);
 }

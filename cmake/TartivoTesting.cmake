@@ -1,14 +1,21 @@
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
-# tartivo_add_test(FooTest.cpp [LIBS extra...]): one test program per file, named after it.
+# tartivo_add_test(FooTest.cpp [LIBS extra...] [TIMEOUT seconds]): one test program per
+# file, named after it.
 function(tartivo_add_test source)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS" ${ARGN})
     get_filename_component(name ${source} NAME_WE)
     add_executable(${name} ${source})
     target_link_libraries(${name} PRIVATE tartivo::core GTest::gtest GTest::gtest_main ${ARG_LIBS})
     tartivo_set_warnings(${name})
-    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+    if(ARG_TIMEOUT)
+        gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+            DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    else()
+        gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+            DISCOVERY_TIMEOUT 60)
+    endif()
 endfunction()
 
 # tartivo_add_pytest(Name folder [ENVIRONMENT VAR=value...]): the folder's pytest files, run

@@ -1,71 +1,73 @@
 #include "collation/CollationTable.h"
 
-#include <algorithm>
-#include <type_traits>
 #include <utility>
 
 namespace tartivo {
 
-CollationTable::CollationTable() {
-    listIndex.fill(-1);
-    prepareSteps();
+CollationTable::CollationTable() : data_(std::make_shared<CollationData>()), walk(*data_) {}
+
+// The walk goes with the data it walks: a copy's walk is rebound to the shared data (the
+// same object), so only the walk's own rules apply.
+CollationTable::CollationTable(const CollationTable& other) : data_(other.data_), walk(other.walk) {}
+
+CollationTable::CollationTable(CollationTable&& other) noexcept
+    : data_(other.data_), walk(other.walk) {
+    // A moved-from table keeps its data but no walk.
+    other.walk = KeyWalk(*other.data_);
 }
 
-template <typename Source> void WalkState::assignFrom(Source&& other) {
-    const bool ownWord = other.units != nullptr && other.units == other.word.data();
-    const int32_t walkedTo = other.position;
-    const int32_t walkLength = other.wordLength;
-    word = std::forward<Source>(other).word;
-    units = ownWord ? word.data() : nullptr;
-    position = ownWord ? walkedTo : 0;
-    wordLength = ownWord ? walkLength : 0;
-    if constexpr (!std::is_lvalue_reference_v<Source>) {
-        other.units = nullptr;
-        other.position = 0;
-        other.wordLength = 0;
+CollationTable& CollationTable::operator=(const CollationTable& other) {
+    if (this != &other) {
+        data_ = other.data_;
+        walk = other.walk;
     }
-}
-
-WalkState::WalkState(const WalkState& other) {
-    assignFrom(other);
-}
-
-WalkState::WalkState(WalkState&& other) noexcept {
-    assignFrom(std::move(other));
-}
-
-WalkState& WalkState::operator=(const WalkState& other) {
-    if (this != &other)
-        assignFrom(other);
     return *this;
 }
 
-WalkState& WalkState::operator=(WalkState&& other) noexcept {
-    if (this != &other)
-        assignFrom(std::move(other));
+CollationTable& CollationTable::operator=(CollationTable&& other) noexcept {
+    if (this != &other) {
+        data_ = other.data_;
+        walk = other.walk;
+        other.walk = KeyWalk(*other.data_);
+    }
     return *this;
 }
 
-const CollationTable::OuterList* CollationTable::outerListOf(char16_t unit) const {
-    const auto found = std::lower_bound(
-        outerLists.begin(), outerLists.end(), unit,
-        [](const OuterList& entry, char16_t wanted) { return entry.unit < wanted; });
-    return found != outerLists.end() && found->unit == unit ? &*found : nullptr;
+CollationData& CollationTable::ownData() {
+    if (data_.use_count() > 1)
+        data_ = std::make_shared<CollationData>(*data_);
+    walk = KeyWalk(*data_);
+    return *data_;
 }
 
-int32_t CollationTable::outerListIndex(char16_t unit, bool own) {
-    auto found = std::lower_bound(
-        outerLists.begin(), outerLists.end(), unit,
-        [](const OuterList& entry, char16_t wanted) { return entry.unit < wanted; });
-    if (found == outerLists.end() || found->unit != unit)
-        found = outerLists.insert(found, OuterList{unit, false, -1});
-    // As in the block: an own line starts a new list, dropping the contractions before it.
-    if (own || found->index < 0) {
-        found->index = static_cast<int32_t>(lists.size());
-        found->hasOwn = own;
-        lists.emplace_back();
-    }
-    return found->index;
+bool CollationTable::load(std::string fileName) {
+    return ownData().load(fileName);
+}
+
+bool CollationTable::loadBytes(std::string_view bytes) {
+    return ownData().loadBytes(bytes);
+}
+
+void CollationTable::setKeyOptions(KeyOptions chosen) {
+    ownData().setKeyOptions(chosen);
+}
+
+std::string CollationTable::sortKey(std::u16string source, int32_t levels) {
+    std::string key;
+    walk.appendSortKey(source, levels, key);
+    return key;
+}
+
+int32_t CollationTable::compareWords(std::u16string first, std::u16string second, int32_t levels) {
+    const std::string secondKey = sortKey(second, levels);
+    const std::string firstKey = sortKey(first, levels);
+    const int order = std::string_view(firstKey).compare(secondKey);
+    if (order != 0)
+        return order < 0 ? -1 : 1;
+    // Equal keys: the words sort together, the shorter first.
+    if (first.size() != second.size())
+        return first.size() < second.size() ? -1 : 1;
+    return 0;
 }
 
 } // namespace tartivo

@@ -1,4 +1,4 @@
-#include "collation/CollationTable.h"
+#include "collation/CollationData.h"
 
 #include "collation/PieceReader.h"
 #include "io/FileReader.h"
@@ -55,11 +55,11 @@ template <typename Reader> void skipRestOfLine(Reader& reader, std::string& buff
 
 } // namespace
 
-bool CollationTable::keepsListFor(uint32_t unit) {
-    return CollationTable::inBlock(unit) || storedOutside(unit);
+bool CollationData::keepsListFor(uint32_t unit) {
+    return CollationData::inBlock(unit) || storedOutside(unit);
 }
 
-int32_t CollationTable::parseHex(std::string text) {
+int32_t CollationData::parseHex(std::string text) {
     // Texts of 9 bytes or more read as 0: the multiplier wraps to 0.
     uint32_t multiplier = 1;
     for (std::size_t i = 1; i < text.size(); ++i)
@@ -81,7 +81,7 @@ int32_t CollationTable::parseHex(std::string text) {
     return static_cast<int32_t>(value);
 }
 
-uint32_t CollationTable::parseCode(std::string text) {
+uint32_t CollationData::parseCode(std::string text) {
     // The first byte is the '[' and never part of a number.
     if (text.empty())
         return 0;
@@ -93,7 +93,7 @@ uint32_t CollationTable::parseCode(std::string text) {
     return (first << 16) | second;
 }
 
-void CollationTable::parseWeights(std::string text, std::array<int32_t, 3>& weights,
+void CollationData::parseWeights(std::string text, std::array<int32_t, 3>& weights,
                                   int32_t count) {
     const std::size_t wanted =
         count < 0 ? 0 : std::min<std::size_t>(3, static_cast<std::size_t>(count));
@@ -111,11 +111,9 @@ void CollationTable::parseWeights(std::string text, std::array<int32_t, 3>& weig
     }
 }
 
-template <typename Reader, typename Open> bool CollationTable::loadWith(Reader& reader, Open open) {
+template <typename Reader, typename Open> bool CollationData::loadWith(Reader& reader, Open open) {
     highCode = 0x6FA;
     lowCode = 0x600;
-    position = 0;
-    wordLength = 0;
     listCount = 0;
     secondFlags.fill(0);
     listIndex.fill(-1);
@@ -124,7 +122,7 @@ template <typename Reader, typename Open> bool CollationTable::loadWith(Reader& 
     zwnjEntry.reset();
     // However the load ends, the key builder's per-unit steps follow the lists.
     struct RefreshSteps {
-        CollationTable& table;
+        CollationData& table;
         ~RefreshSteps() { table.prepareSteps(); }
     } refreshSteps{*this};
 
@@ -208,12 +206,12 @@ template <typename Reader, typename Open> bool CollationTable::loadWith(Reader& 
     return true;
 }
 
-bool CollationTable::load(std::string fileName) {
+bool CollationData::load(const std::string& fileName) {
     FileReader reader;
     return loadWith(reader, [&] { reader.open(fileName.c_str(), Mode::Ascii); });
 }
 
-bool CollationTable::loadBytes(std::string_view bytes) {
+bool CollationData::loadBytes(std::string_view bytes) {
     BytesReader reader(bytes);
     return loadWith(reader, [] {});
 }

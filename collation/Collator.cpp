@@ -1,10 +1,10 @@
 #include "tartivo/Collator.h"
 
-#include "collation/CollationTable.h"
+#include "collation/CollationData.h"
+#include "collation/IdenticalLevel.h"
+#include "collation/KeyWalk.h"
 #include "collation/TableLocation.h"
-#include "collation/TableValidity.h"
 #include "io/Utf8Decoding.h"
-#include "sorting/SortRecord.h"
 #include "sorting/sortWordList.h"
 
 #include <algorithm>
@@ -35,27 +35,63 @@ std::string checksumHex(std::string_view bytes) {
     return text;
 }
 
+// Far above any real table (the shipped one is a few KB): a file past this, such as a
+// device that never ends, is refused before it is read into memory.
+constexpr std::size_t maxTableBytes = std::size_t{16} << 20;
+// A table's line holds a code, its weights and a comment; none comes near this.
+constexpr std::size_t maxTableLine = std::size_t{64} << 10;
+
 std::string readTableBytes(const std::string& path) {
+    const auto failure = [&path](const std::string& what) {
+        return TableError(path + ": cannot open collation table: " + what);
+    };
+    if (path.find('\0') != std::string::npos)
+        throw failure("the path holds a NUL character");
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
-        throw TableError(path + ": cannot open collation table: " + std::strerror(errno));
+        throw failure(std::strerror(errno));
     if (S_ISDIR(info.st_mode))
-        throw TableError(path + ": cannot open collation table: " + std::strerror(EISDIR));
+        throw failure(std::strerror(EISDIR));
+    const auto tooLarge = [&path] {
+        return TableError(path + ": not a valid collation table: larger than " +
+                          std::to_string(maxTableBytes >> 20) + " MB");
+    };
+    if (S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) > maxTableBytes)
+        throw tooLarge();
     std::ifstream file(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!file && !file.eof())
+    if (!file)
+        throw failure(std::strerror(errno));
+    // Read in pieces up to the bound: a device or pipe has no size to check first.
+    std::string bytes;
+    std::array<char, 1 << 16> piece;
+    while (file.read(piece.data(), piece.size()) || file.gcount() > 0) {
+        bytes.append(piece.data(), static_cast<std::size_t>(file.gcount()));
+        if (bytes.size() > maxTableBytes)
+            throw tooLarge();
+    }
+    if (file.bad())
         throw TableError(path + ": cannot read collation table");
     return bytes;
 }
 
-std::atomic<uint64_t> nextCollatorId{1};
+// A line far longer than any table line: not a table, whatever else it holds.
+void refuseLongLines(std::string_view bytes, const std::string& name) {
+    std::size_t lineStart = 0;
+    std::size_t line = 1;
+    while (lineStart < bytes.size()) {
+        std::size_t end = bytes.find('\n', lineStart);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        if (end - lineStart > maxTableLine)
+            throw TableError(name + ": not a valid collation table: line " +
+                             std::to_string(line) + " is longer than " +
+                             std::to_string(maxTableLine) + " bytes");
+        lineStart = end + 1;
+        ++line;
+    }
+}
 
-// A thread's copies of the tables of the collators it used last, by collator id. Ids are
-// never reused, so a copy that outlives its collator is only dead weight until evicted.
-struct ThreadTables {
-    static constexpr std::size_t capacity = 4;
-    std::vector<std::pair<uint64_t, std::unique_ptr<CollationTable>>> entries;
-};
+std::atomic<uint64_t> nextCollatorId{1};
 
 // Scratch buffers for the keys of compare.
 struct CompareScratch {
@@ -77,8 +113,7 @@ public:
         bool keyed = false;
     };
 
-    Word& find(uint64_t collatorId, std::string_view bytes, CollationTable& table,
-               int32_t levels) {
+    Word& find(uint64_t collatorId, std::string_view bytes, KeyWalk& walk, int32_t levels) {
         for (std::size_t i = 0; i < words.size(); ++i) {
             if (words[i].collatorId == collatorId && words[i].bytes == bytes) {
                 lastUsed = i;
@@ -90,15 +125,15 @@ public:
         word.collatorId = collatorId;
         word.bytes.assign(bytes);
         assignUtf16(bytes, word.units);
-        word.prefix = table.sortKeyPrefix(word.units, levels);
+        word.prefix = walk.sortKeyPrefix(word.units, levels);
         word.keyed = false;
         return word;
     }
 
-    static const std::string& keyOf(Word& word, CollationTable& table, int32_t levels) {
+    static const std::string& keyOf(Word& word, KeyWalk& walk, int32_t levels) {
         if (!word.keyed) {
             word.key.clear();
-            table.appendSortKey(word.units, levels, word.key);
+            walk.appendSortKey(word.units, levels, word.key);
             word.keyed = true;
         }
         return word.key;
@@ -109,31 +144,39 @@ private:
     std::size_t lastUsed = 0;
 };
 
-
-// What a thread keeps for the collators it uses, in one thread-local object: in a module
-// loaded at run time (the SQLite extension, the Python module) each thread-local costs a
-// call to find it, and compare is called millions of times.
+// What a thread keeps between comparisons, in one thread-local object: in a module loaded
+// at run time (the SQLite extension, the Python module) each thread-local costs a call to
+// find it, and compare is called millions of times. Buffers and recent words only: the
+// table's data is shared, and each call walks with a walk of its own.
 struct ThreadState {
-    ThreadTables tables;
     CompareScratch scratch;
     RecentWords recent;
 };
 
 thread_local ThreadState threadState;
 
+// Names the options in the version, so that keys built under other options never pass
+// for these.
+std::string optionsTag(const CollatorOptions& options) {
+    std::string tag = "levels" + std::to_string(options.levels);
+    if (options.numeric)
+        tag += ".numeric";
+    if (options.dictionaryOrder)
+        tag += ".dictionary";
+    return tag;
+}
+
 } // namespace
 
 struct Collator::State {
     uint64_t id = nextCollatorId.fetch_add(1);
-    // Never walked: the key builder keeps its walk state in the table, so every thread
-    // builds keys with a copy of its own (tableForThisThread).
-    CollationTable prototype;
+    // Shared by every thread: each builds keys with a walk of its own.
+    std::shared_ptr<const CollationData> data;
     int32_t levels = 3;
     CollatorOptions options;
     std::string version;
-
-    CollationTable& tableForThisThread() const { return tableAmong(threadState.tables); }
-    CollationTable& tableAmong(ThreadTables& tables) const;
+    std::string bytes;
+    std::string name;
 };
 
 namespace {
@@ -143,28 +186,34 @@ std::shared_ptr<const Collator::State> loadState(std::string_view bytes, const s
     if (options.levels < 1 || options.levels > 3)
         throw std::invalid_argument("levels must be 1, 2 or 3, not " +
                                     std::to_string(options.levels));
+    refuseLongLines(bytes, name);
     auto state = std::make_shared<Collator::State>();
+    auto data = std::make_shared<CollationData>();
     bool loaded = false;
     try {
-        loaded = state->prototype.loadBytes(bytes);
+        data->setKeyOptions(KeyOptions{options.numeric, options.dictionaryOrder});
+        loaded = data->loadBytes(bytes);
     } catch (const std::bad_alloc&) {
         throw TableError(name + ": not enough memory to load the collation table");
     }
     if (!loaded)
         throw TableError(name + ": not a valid collation table");
-    if (!weighsSomeLetter(state->prototype))
+    if (!data->weighsSomeLetter())
         throw TableError(name + ": not a valid collation table: it has no letter entries");
-    state->prototype.setKeyOptions(KeyOptions{options.numeric, options.dictionaryOrder});
+    state->data = std::move(data);
+    state->bytes.assign(bytes);
+    state->name = name;
     state->levels = options.levels;
     state->options = options;
-    state->version = Collator::engineVersion() + "+table." + checksumHex(bytes);
+    state->version = Collator::engineVersion() + "+table." + checksumHex(bytes) + "+" +
+                     optionsTag(options);
     return state;
 }
 
 template <typename Unit>
 std::vector<std::size_t> orderWords(std::span<const std::basic_string_view<Unit>> words,
-                                    CollationTable& table, int32_t levels) {
-    const WordOrder sorted = sortWords(words, table, levels);
+                                    const CollationData& data, int32_t levels) {
+    const WordOrder sorted = sortWords(words, data, levels);
     std::vector<std::size_t> positions(sorted.size());
     for (std::size_t i = 0; i < sorted.size(); ++i)
         positions[i] = sorted[i].offset;
@@ -181,18 +230,6 @@ void sortInPlace(std::vector<Word>& words, const std::vector<std::size_t>& posit
 }
 
 } // namespace
-
-CollationTable& Collator::State::tableAmong(ThreadTables& tables) const {
-    auto& entries = tables.entries;
-    for (auto& entry : entries) {
-        if (entry.first == id)
-            return *entry.second;
-    }
-    if (entries.size() >= ThreadTables::capacity)
-        entries.erase(entries.begin());
-    entries.emplace_back(id, std::make_unique<CollationTable>(prototype));
-    return *entries.back().second;
-}
 
 Collator::Collator(std::shared_ptr<const State> state) : state(std::move(state)) {}
 
@@ -218,6 +255,51 @@ std::string Collator::engineVersion() {
     return TARTIVO_ENGINE_VERSION;
 }
 
+Collator Collator::withOptions(CollatorOptions options) const {
+    return Collator(loadState(state->bytes, state->name, options));
+}
+
+const std::string& Collator::tableBytes() const {
+    return state->bytes;
+}
+
+bool Collator::isContractionSecond(char16_t unit) const {
+    return state->data->isContractionSecond(unit);
+}
+
+const CollationData& Collator::data() const {
+    return *state->data;
+}
+
+Collator::KeyBuilder::KeyBuilder(const Collator& collator)
+    : walk(std::make_unique<KeyWalk>(*collator.state->data)), levels(collator.state->levels) {}
+
+Collator::KeyBuilder::KeyBuilder(const KeyBuilder& other)
+    : walk(std::make_unique<KeyWalk>(other.walk->data())), levels(other.levels) {}
+
+Collator::KeyBuilder::~KeyBuilder() = default;
+
+void Collator::KeyBuilder::append(std::u16string_view word, std::string& out) {
+    walk->appendSortKey(word, levels, out);
+}
+
+uint64_t Collator::KeyBuilder::prefix(std::u16string_view word) {
+    return walk->sortKeyPrefix(word, levels);
+}
+
+uint64_t Collator::KeyBuilder::prefix(std::u16string_view word, int levels) {
+    return walk->sortKeyPrefix(word, levels);
+}
+
+uint64_t Collator::KeyBuilder::piece(std::u16string_view word, std::size_t from) {
+    return walk->sortKeyPiece(word, levels, from);
+}
+
+std::array<uint64_t, 2> Collator::KeyBuilder::head(std::u16string_view word) {
+    const KeyWalk::KeyHead head = walk->sortKeyHead(word, levels);
+    return {head.first, head.next};
+}
+
 int Collator::levels() const {
     return state->levels;
 }
@@ -232,7 +314,7 @@ const std::string& Collator::version() const {
 
 std::string Collator::key(std::u16string_view word) const {
     std::string key;
-    state->tableForThisThread().appendSortKey(word, state->levels, key);
+    KeyWalk(*state->data).appendSortKey(word, state->levels, key);
     return key;
 }
 
@@ -245,17 +327,17 @@ int Collator::compareKeys(std::u16string_view a, std::u16string_view b) const {
     // Word lists repeat words, and a sort compares copies of one word often.
     if (a == b)
         return 0;
-    CollationTable& table = state->tableForThisThread();
+    KeyWalk walk(*state->data);
     // Most words differ within their first eight key bytes.
-    const uint64_t prefixA = table.sortKeyPrefix(a, state->levels);
-    const uint64_t prefixB = table.sortKeyPrefix(b, state->levels);
+    const uint64_t prefixA = walk.sortKeyPrefix(a, state->levels);
+    const uint64_t prefixB = walk.sortKeyPrefix(b, state->levels);
     if (prefixA != prefixB)
         return prefixA < prefixB ? -1 : 1;
     CompareScratch& scratch = threadState.scratch;
     scratch.firstKey.clear();
     scratch.secondKey.clear();
-    table.appendSortKey(a, state->levels, scratch.firstKey);
-    table.appendSortKey(b, state->levels, scratch.secondKey);
+    walk.appendSortKey(a, state->levels, scratch.firstKey);
+    walk.appendSortKey(b, state->levels, scratch.secondKey);
     const int order = scratch.firstKey.compare(scratch.secondKey);
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
@@ -263,42 +345,46 @@ int Collator::compareKeys(std::u16string_view a, std::u16string_view b) const {
 int Collator::compareKeys(std::string_view utf8A, std::string_view utf8B) const {
     if (utf8A == utf8B)
         return 0;
-    ThreadState& local = threadState;
-    CollationTable& table = state->tableAmong(local.tables);
-    RecentWords& recent = local.recent;
-    RecentWords::Word& a = recent.find(state->id, utf8A, table, state->levels);
+    KeyWalk walk(*state->data);
+    RecentWords& recent = threadState.recent;
+    RecentWords::Word& a = recent.find(state->id, utf8A, walk, state->levels);
     // Found or made after a: a cannot have been replaced, since the two differ.
-    RecentWords::Word& b = recent.find(state->id, utf8B, table, state->levels);
+    RecentWords::Word& b = recent.find(state->id, utf8B, walk, state->levels);
     if (a.prefix != b.prefix)
         return a.prefix < b.prefix ? -1 : 1;
-    const int order = RecentWords::keyOf(a, table, state->levels)
-                          .compare(RecentWords::keyOf(b, table, state->levels));
+    const int order = RecentWords::keyOf(a, walk, state->levels)
+                          .compare(RecentWords::keyOf(b, walk, state->levels));
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 int Collator::compare(std::u16string_view a, std::u16string_view b) const {
     if (const int byKeys = compareKeys(a, b); byKeys != 0)
         return byKeys;
-    return compareSortOrder({}, a, {}, b);
+    return compareIdenticalLevel(a, b);
 }
 
 int Collator::compare(std::string_view utf8A, std::string_view utf8B) const {
     if (const int byKeys = compareKeys(utf8A, utf8B); byKeys != 0 || utf8A == utf8B)
         return byKeys;
     // compareKeys left both words among the recent ones, decoded: these finds only look.
-    ThreadState& local = threadState;
-    CollationTable& table = state->tableAmong(local.tables);
-    const RecentWords::Word& a = local.recent.find(state->id, utf8A, table, state->levels);
-    const RecentWords::Word& b = local.recent.find(state->id, utf8B, table, state->levels);
-    return compareSortOrder({}, a.units, {}, b.units);
+    KeyWalk walk(*state->data);
+    RecentWords& recent = threadState.recent;
+    const RecentWords::Word& a = recent.find(state->id, utf8A, walk, state->levels);
+    const RecentWords::Word& b = recent.find(state->id, utf8B, walk, state->levels);
+    if (const int byUnits = compareIdenticalLevel(a.units, b.units); byUnits != 0)
+        return byUnits;
+    // Bytes that are not UTF-8 decode alike (U+FFFD) while the words differ: their bytes
+    // decide, so that only identical words compare equal.
+    const int byBytes = utf8A.compare(utf8B);
+    return byBytes < 0 ? -1 : 1;
 }
 
 std::vector<std::size_t> Collator::order(std::span<const std::u16string_view> words) const {
-    return orderWords(words, state->tableForThisThread(), state->levels);
+    return orderWords(words, *state->data, state->levels);
 }
 
 std::vector<std::size_t> Collator::order(std::span<const std::string_view> utf8Words) const {
-    return orderWords(utf8Words, state->tableForThisThread(), state->levels);
+    return orderWords(utf8Words, *state->data, state->levels);
 }
 
 void Collator::sort(std::vector<std::u16string>& words) const {

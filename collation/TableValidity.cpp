@@ -5,11 +5,7 @@
 namespace tartivo {
 
 bool weighsSomeLetter(const CollationTable& table) {
-    for (char16_t unit = 0x600; unit <= 0x6FA; ++unit) {
-        if (const auto* list = table.listFor(unit); list != nullptr && !list->empty())
-            return true;
-    }
-    return false;
+    return table.data().weighsSomeLetter();
 }
 
 } // namespace tartivo

@@ -4,9 +4,6 @@
 
 namespace tartivo::platform {
 
-// The folder of the running program's executable, or "." when it cannot be told.
-std::string executableDirectory();
-
 // The folder of the shared object or program that holds the core, or "" when unknown: a
 // Python module or SQLite extension finds its table beside itself.
 std::string folderOfThisBinary();

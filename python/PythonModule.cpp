@@ -7,7 +7,13 @@
 
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace py = pybind11;
@@ -16,17 +22,112 @@ namespace tartivo::python {
 
 namespace {
 
-// The path of a table argument: str, bytes or any os.PathLike.
-std::string tablePath(const py::object& table) {
-    const py::object os = py::module_::import("os");
-    return py::cast<std::string>(os.attr("fsdecode")(os.attr("fspath")(table)));
+py::str typeName(const py::handle& value) {
+    return py::str(py::type::handle_of(value).attr("__name__"));
 }
 
-Collator makeCollator(const py::object& table, int levels, bool numeric, bool dictionaryOrder) {
-    const CollatorOptions options{levels, numeric, dictionaryOrder};
+// The path of a table argument (str, bytes or any os.PathLike) as the file system takes it.
+// A path with a NUL byte is refused, as open() refuses it, rather than cut short there.
+std::string tablePath(const py::object& table) {
+    const py::object os = py::module_::import("os");
+    std::string path = py::cast<std::string>(os.attr("fsencode")(os.attr("fspath")(table)));
+    if (path.find('\0') != std::string::npos)
+        throw py::value_error("table path holds a NUL byte: " + py::cast<std::string>(py::repr(table)));
+    // A table's contents passed where its path goes would be quoted whole in the error.
+    const bool tableLike = path.size() > 4096 || path.find('\n') != std::string::npos;
+    if (tableLike && !py::cast<bool>(os.attr("path").attr("exists")(py::bytes(path))))
+        throw py::value_error("table is not the path of a file but " + std::to_string(path.size()) +
+                              " bytes with line breaks; a table held in memory goes to "
+                              "Collator.from_bytes(data)");
+    return path;
+}
+
+// The table's contents from any bytes-like object (bytes, bytearray, memoryview, mmap).
+std::string bytesOfBuffer(const py::handle& data) {
+    if (PyUnicode_Check(data.ptr()))
+        throw py::type_error("data must be the table's bytes (bytes-like), not str; a table's "
+                             "path goes to Collator(path)");
+    Py_buffer view;
+    if (PyObject_GetBuffer(data.ptr(), &view, PyBUF_SIMPLE) != 0)
+        throw py::error_already_set();
+    const std::unique_ptr<Py_buffer, void (*)(Py_buffer*)> release(&view, PyBuffer_Release);
+    return {static_cast<const char*>(view.buf), static_cast<std::size_t>(view.len)};
+}
+
+bool flag(const py::handle& value, const char* name) {
+    if (!PyBool_Check(value.ptr()))
+        throw py::type_error(std::string(name) + " must be True or False, not " +
+                             py::cast<std::string>(typeName(value)));
+    return value.ptr() == Py_True;
+}
+
+// The keyword options, their types checked: True is not a level, nor 1 a flag.
+CollatorOptions optionsFrom(const py::handle& levels, const py::handle& numeric,
+                            const py::handle& dictionaryOrder) {
+    if (PyBool_Check(levels.ptr()) || !PyIndex_Check(levels.ptr()))
+        throw py::type_error("levels must be an int (1, 2 or 3), not " +
+                             py::cast<std::string>(typeName(levels)));
+    const Py_ssize_t level = PyNumber_AsSsize_t(levels.ptr(), nullptr);
+    if (level == -1 && PyErr_Occurred())
+        throw py::error_already_set();
+    if (level < 1 || level > 3)
+        throw py::value_error("levels must be 1, 2 or 3, not " + std::to_string(level));
+    return {static_cast<int>(level), flag(numeric, "numeric"),
+            flag(dictionaryOrder, "dictionary_order")};
+}
+
+// The options as Collator's keyword arguments: what repr shows and a pickle holds.
+py::dict optionsDict(const Collator& collator) {
+    const CollatorOptions options = collator.options();
+    py::dict keywords;
+    keywords["levels"] = options.levels;
+    keywords["numeric"] = options.numeric;
+    keywords["dictionary_order"] = options.dictionaryOrder;
+    return keywords;
+}
+
+Collator makeCollator(const py::object& table, const py::object& levels, const py::object& numeric,
+                      const py::object& dictionaryOrder) {
+    const CollatorOptions options = optionsFrom(levels, numeric, dictionaryOrder);
     if (table.is_none())
         return Collator::shipped(options);
     return Collator(tablePath(table), options);
+}
+
+Collator collatorFromBytes(const py::object& data, const py::object& levels,
+                           const py::object& numeric, const py::object& dictionaryOrder) {
+    return Collator::fromBytes(bytesOfBuffer(data), optionsFrom(levels, numeric, dictionaryOrder));
+}
+
+// A pickle holds the table's bytes and the options, so that a worker without the table's
+// file (a Dask or multiprocessing worker) makes an equal Collator.
+py::tuple pickledState(const Collator& collator) {
+    const std::string_view table = collator.tableBytes();
+    return py::make_tuple(py::bytes(table.data(), table.size()), optionsDict(collator));
+}
+
+Collator unpickled(const py::tuple& state) {
+    if (state.size() != 2)
+        throw py::value_error("not a pickled tartivo.Collator");
+    const py::object fromBytes = py::module_::import("tartivo._tartivo").attr("Collator").attr("from_bytes");
+    return py::cast<Collator>(fromBytes(state[0], **state[1].cast<py::dict>()));
+}
+
+bool equal(const Collator& a, const Collator& b) {
+    return a.tableBytes() == b.tableBytes() && optionsDict(a).equal(optionsDict(b));
+}
+
+std::string reprOf(const Collator& collator) {
+    std::string text = "<tartivo.Collator";
+    for (const auto& [name, value] : optionsDict(collator)) {
+        text += ' ';
+        text += py::cast<std::string>(py::str(name));
+        text += '=';
+        text += py::cast<std::string>(py::repr(value));
+    }
+    text += " version=";
+    text += py::cast<std::string>(py::repr(py::str(collator.version())));
+    return text + '>';
 }
 
 std::u16string_view unitsOf(const py::handle& text, std::u16string& buffer, const char* what) {
@@ -96,40 +197,117 @@ private:
     PyObject** items = nullptr;
 };
 
-// One pass over the items takes each str's UTF-16 units: those of a str held as 16-bit
-// text in place, the others converted into one shared buffer. The sort itself runs without
-// the GIL and only moves the pointers of the list it returns: no str is touched again.
-py::list sortOf(const Collator& collator, const py::iterable& words, bool reverse) {
-    OwnList items(words);
-    const std::size_t count = items.size();
-    // Views of converted words are set once the buffer holding them stops growing.
-    std::vector<std::u16string_view, HugePageAllocator<std::u16string_view>> views(count);
-    std::vector<std::pair<std::size_t, std::size_t>> convertedAt; // (word, offset)
-    std::u16string converted;
-    std::u16string scratch;
-    for (std::size_t i = 0; i < count; ++i) {
-        std::u16string_view units;
-        if (!utf16Of(items.take(i), scratch, units, "every word"))
-            throw py::error_already_set();
-        if (units.data() == scratch.data()) {
-            convertedAt.emplace_back(i, converted.size());
-            views[i] = std::u16string_view(nullptr, units.size());
-            converted.append(units);
-        } else {
-            views[i] = units;
-        }
+// Raises the error of a word that is not text, naming its place in the list.
+[[noreturn]] void refuseWord(std::size_t i, PyObject* text, bool keyed) {
+    PyErr_Clear();
+    const std::string what = (keyed ? "key(words[" : "words[") + std::to_string(i) +
+                             (keyed ? "])" : "]");
+    std::u16string buffer;
+    std::u16string_view units;
+    utf16OfOther(text, buffer, units, what.c_str());
+    throw py::error_already_set();
+}
+
+// Equal texts keep their input order, forwards and reversed, as sorted() leaves them.
+void keepInputOrderOfEqualTexts(std::vector<std::size_t>& order,
+                                std::span<const std::u16string_view> texts, bool reverse) {
+    for (std::size_t start = 0; start < order.size();) {
+        std::size_t end = start + 1;
+        while (end < order.size() && texts[order[end]] == texts[order[start]])
+            ++end;
+        std::sort(order.begin() + static_cast<std::ptrdiff_t>(start),
+                  order.begin() + static_cast<std::ptrdiff_t>(end));
+        // The whole order is read backwards for reverse: each run is turned round first.
+        if (reverse)
+            std::reverse(order.begin() + static_cast<std::ptrdiff_t>(start),
+                         order.begin() + static_cast<std::ptrdiff_t>(end));
+        start = end;
     }
-    for (const auto& [word, offset] : convertedAt)
-        views[word] = std::u16string_view(converted).substr(offset, views[word].size());
+}
+
+// The UTF-16 units of the texts of a list's items: the items themselves, or what key gives
+// for each (kept alive here). One pass takes each str's units: those of a str held as 16-bit
+// text in place, the others converted into one shared buffer.
+class Texts {
+public:
+    Texts(OwnList& items, const py::object& key) : views(items.size()) {
+        const std::size_t count = items.size();
+        // Every item is taken before key runs: key may change the caller's list.
+        for (std::size_t i = 0; i < count; ++i)
+            items.take(i);
+        const bool keyed = !key.is_none();
+        keys.reserve(keyed ? count : 0);
+        // Views of converted texts are set once the buffer holding them stops growing.
+        std::vector<std::pair<std::size_t, std::size_t>> convertedAt; // (text, offset)
+        std::u16string scratch;
+        for (std::size_t i = 0; i < count; ++i) {
+            PyObject* text = items.data()[i];
+            if (keyed) {
+                keys.push_back(key(py::handle(text)));
+                text = keys.back().ptr();
+            }
+            std::u16string_view units;
+            if (!utf16Of(text, scratch, units, "word"))
+                refuseWord(i, text, keyed);
+            if (units.data() == scratch.data()) {
+                convertedAt.emplace_back(i, converted.size());
+                views[i] = std::u16string_view(nullptr, units.size());
+                converted.append(units);
+            } else {
+                views[i] = units;
+            }
+        }
+        for (const auto& [text, offset] : convertedAt)
+            views[text] = std::u16string_view(converted).substr(offset, views[text].size());
+    }
+
+    std::span<const std::u16string_view> units() const { return views; }
+
+private:
+    std::vector<py::object> keys;
+    std::u16string converted;
+    std::vector<std::u16string_view, HugePageAllocator<std::u16string_view>> views;
+};
+
+// The sort runs without the GIL and only moves the pointers of the list it returns: no str
+// is touched again.
+py::list sortOf(const Collator& collator, const py::iterable& words, const py::object& key,
+                bool reverse) {
+    OwnList items(words);
+    const Texts texts(items, key);
+    const std::size_t count = items.size();
     {
         const py::gil_scoped_release released;
-        const std::vector<std::size_t> order = collator.order(views);
+        std::vector<std::size_t> order = collator.order(texts.units());
+        // Equal words are the same text, and only keyed items can tell apart their order.
+        if (!key.is_none())
+            keepInputOrderOfEqualTexts(order, texts.units(), reverse);
         PyObject** const sorted = items.data();
         const std::vector<PyObject*> unsorted(sorted, sorted + count);
         for (std::size_t i = 0; i < count; ++i)
             sorted[i] = unsorted[order[reverse ? count - 1 - i : i]];
     }
     return items.release();
+}
+
+// Each word's rank in the collator's order, equal words sharing one, as native 64-bit
+// integers (for numpy.frombuffer): what pandas_key gives pandas to sort by.
+py::bytes denseRanksOf(const Collator& collator, const py::iterable& words) {
+    OwnList items(words);
+    const Texts texts(items, py::none());
+    std::string ranks(items.size() * sizeof(int64_t), '\0');
+    {
+        const py::gil_scoped_release released;
+        const std::span<const std::u16string_view> units = texts.units();
+        const std::vector<std::size_t> order = collator.order(units);
+        int64_t rank = -1;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (i == 0 || units[order[i]] != units[order[i - 1]])
+                ++rank;
+            std::memcpy(ranks.data() + order[i] * sizeof rank, &rank, sizeof rank);
+        }
+    }
+    return py::bytes(ranks);
 }
 
 } // namespace
@@ -167,6 +345,13 @@ Collator never changes once built; one may be shared by many threads.
         .def(py::init(&tp::makeCollator), py::arg("table") = py::none(), py::kw_only(),
              py::arg("levels") = 3, py::arg("numeric") = false,
              py::arg("dictionary_order") = false)
+        .def_static("from_bytes", &tp::collatorFromBytes, py::arg("data"), py::kw_only(),
+                    py::arg("levels") = 3, py::arg("numeric") = false,
+                    py::arg("dictionary_order") = false, R"doc(
+A Collator of a table held in memory: data is the table file's contents (bytes, bytearray,
+memoryview or any bytes-like object); the options are Collator's. Raises TableError when
+data is not a table.
+)doc")
         .def("key", &tp::keyOf, py::arg("text"), R"doc(
 The sort key of text, as bytes: keys compare (as bytes) the way their words sort, so
 sorted(words, key=c.key) gives Urdu order. Keys are valid for one Collator.version only.
@@ -176,11 +361,13 @@ Raises TypeError for non-str and ValueError for a str holding a lone surrogate.
 Negative when a sorts before b, zero when a == b, positive otherwise. Words alike at the
 collator's levels still compare by length and then code points, as sort puts them.
 )doc")
-        .def("sort", &tp::sortOf, py::arg("words"), py::kw_only(), py::arg("reverse") = false,
-             R"doc(
-A new list of the words (any iterable of str) in Urdu order, reversed with reverse=True.
-The list holds the input's own str objects. Every distinct word is keyed once and the sort runs
-without the GIL, on two threads for large lists: the fast way to sort many words.
+        .def("sort", &tp::sortOf, py::arg("words"), py::kw_only(), py::arg("key") = py::none(),
+             py::arg("reverse") = false, R"doc(
+A new list of the words (any iterable) in Urdu order, like sorted(words, key=key,
+reverse=reverse): key, when given, maps each word to the str it is sorted by, and items
+whose texts are equal keep their input order. Without key the words must be str.
+The list holds the input's own objects. Every distinct text is keyed once and the sort
+runs without the GIL, on two threads for large lists: the fast way to sort many words.
 )doc")
         .def_property_readonly("levels", &Collator::levels, "The comparison levels, 1 to 3.")
         .def_property_readonly(
@@ -194,11 +381,15 @@ without the GIL, on two threads for large lists: the fast way to sort many words
 Names the order: the engine's version and a checksum of the table. Stored keys and
 database indexes made under one version must be rebuilt when it changes.
 )doc")
-        .def("__repr__", [](const Collator& collator) {
-            const tartivo::CollatorOptions options = collator.options();
-            return "<tartivo.Collator levels=" + std::to_string(options.levels) +
-                   (options.numeric ? " numeric" : "") +
-                   (options.dictionaryOrder ? " dictionary_order" : "") +
-                   " version=" + collator.version() + ">";
-        });
+        // Collators built from the same table bytes with the same options are equal and
+        // order alike; one never changes, so a copy is the Collator itself.
+        .def("__hash__", [](const Collator& collator) {
+            return py::hash(py::make_tuple(collator.version(), py::str(tp::optionsDict(collator))));
+        })
+        .def("__eq__", &tp::equal, py::is_operator())
+        .def("__copy__", [](const py::object& self) { return self; })
+        .def("__deepcopy__", [](const py::object& self, const py::object&) { return self; })
+        .def(py::pickle(&tp::pickledState, &tp::unpickled))
+        .def("_dense_ranks", &tp::denseRanksOf, py::arg("words"))
+        .def("__repr__", &tp::reprOf);
 }

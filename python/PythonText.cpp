@@ -3,6 +3,7 @@
 #include "io/Utf8Decoding.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace tartivo::python {
 
@@ -13,11 +14,16 @@ bool isSurrogate(uint32_t code) {
 }
 
 bool refuseSurrogate(PyObject* object, std::size_t index, const char* what) {
-    PyErr_Format(PyExc_ValueError,
-                 "%s holds a lone surrogate (U+%04X at index %zu), which is not text; "
-                 "decode its bytes with errors='replace' or 'strict' first",
-                 what, static_cast<unsigned>(PyUnicode_READ_CHAR(object, static_cast<Py_ssize_t>(index))),
-                 index);
+    // PyErr_Format knows neither %X nor a field width: the text is made here.
+    char message[400];
+    std::snprintf(message, sizeof message,
+                  "%.200s holds a lone surrogate (U+%04X at index %zu), which is not text; "
+                  "decode its bytes with errors='replace' or 'strict' first",
+                  what,
+                  static_cast<unsigned>(
+                      PyUnicode_READ_CHAR(object, static_cast<Py_ssize_t>(index))),
+                  index);
+    PyErr_SetString(PyExc_ValueError, message);
     return false;
 }
 

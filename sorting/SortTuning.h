@@ -12,7 +12,7 @@
 
 namespace tartivo {
 
-class CollationTable;
+class CollationData;
 
 namespace sort_detail {
 
@@ -33,13 +33,13 @@ struct SortTuning {
     std::optional<bool> longEntries;
 };
 
-WordOrder sortWordsTuned(std::u16string_view text, CollationTable& table, int32_t levels,
+WordOrder sortWordsTuned(std::u16string_view text, const CollationData& data, int32_t levels,
                          const SortTuning& tuning);
-WordOrder sortWordsTuned(std::string_view utf8Text, CollationTable& table, int32_t levels,
+WordOrder sortWordsTuned(std::string_view utf8Text, const CollationData& data, int32_t levels,
                          const SortTuning& tuning, bool* wellFormed = nullptr);
-WordOrder sortWordsTuned(std::span<const std::u16string_view> words, CollationTable& table,
+WordOrder sortWordsTuned(std::span<const std::u16string_view> words, const CollationData& data,
                          int32_t levels, const SortTuning& tuning);
-WordOrder sortWordsTuned(std::span<const std::string_view> utf8Words, CollationTable& table,
+WordOrder sortWordsTuned(std::span<const std::string_view> utf8Words, const CollationData& data,
                          int32_t levels, const SortTuning& tuning);
 
 } // namespace sort_detail

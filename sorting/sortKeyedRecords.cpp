@@ -69,15 +69,11 @@ void sortPart(std::span<KeyedRecord> part, const SettleTies& settleTies, const F
                 return keyOf(a) < keyOf(b);
             });
             settleEqualRuns(shorter, settleTies, worker);
+            // Keys still equal go on eight bytes further until they end: comparing whole
+            // keys here at every step would cost time quadratic in their length.
             const std::span<KeyedRecord> rest(ended, run.end());
             if (rest.size() < 2)
                 return;
-            const std::string_view first = keyOf(rest.front());
-            if (std::all_of(rest.begin(), rest.end(),
-                            [&](const KeyedRecord& r) { return keyOf(r) == first; })) {
-                settleTies(rest, worker);
-                return;
-            }
             for (KeyedRecord& r : rest)
                 r.prefix = keyPrefixOf(keyOf(r).substr(known));
             work.push_back(Work{rest, known});

@@ -1,6 +1,6 @@
 #include "sorting/sortWordList.h"
 
-#include "collation/CollationTable.h"
+#include "collation/KeyWalk.h"
 #include "io/Utf8Decoding.h"
 #include "sorting/LineEnds.h"
 #include "sorting/SortRecord.h"
@@ -160,8 +160,8 @@ constexpr bool holdsNextBytes = requires(const Record& record) { record.next; };
 template <typename Source, typename Record> class RunSettler {
 public:
     using Unit = typename Source::Unit;
-    RunSettler(const Source& source, CollationTable& table, int32_t levels)
-        : source(source), table(table), levels(levels) {}
+    RunSettler(const Source& source, const CollationData& data, int32_t levels)
+        : source(source), table(data), levels(levels) {}
 
     // Settles every run of entries sorted by prefix. One pass in sorted order, asking for
     // words well ahead: the copies of a word lie all over the text, and each look at one
@@ -312,13 +312,11 @@ private:
             return compareSortOrder(keyOf(a.slot), unitsAt(a.slot), keyOf(b.slot),
                                     unitsAt(b.slot)) < 0;
         });
+        // The rest goes on eight bytes further, copies of one word too: telling copies apart
+        // here would compare whole words again at every step, which on long words that
+        // share a long start costs time quadratic in their length.
         const std::span<Keyed> rest(ended, equal.end());
         if (rest.size() < 2)
-            return;
-        const bool copies = std::all_of(rest.begin(), rest.end(), [&](const Keyed& k) {
-            return unitsAt(k.slot) == unitsAt(rest.front().slot);
-        });
-        if (copies)
             return;
         for (Keyed& k : rest)
             k.prefix = keyPrefix(keyOf(k.slot), known);
@@ -331,7 +329,7 @@ private:
     };
 
     const Source& source;
-    CollationTable& table;
+    KeyWalk table;
     int32_t levels;
     // Kept from run to run for their capacity.
     std::vector<Record> runOriginal;
@@ -372,7 +370,7 @@ void forEachSample(const Source& source, std::size_t samples, Visit visit) {
 // entries cost more than they save. Told from a sample: how many sampled words share their
 // first eight key bytes with another sampled word of other text.
 template <typename Source>
-bool keysTieOften(const Source& source, CollationTable& table, int32_t levels) {
+bool keysTieOften(const Source& source, KeyWalk& table, int32_t levels) {
     constexpr std::size_t samples = 1023;
     // A word's text is told by its length and hash: a rare false match only moves the
     // estimate.
@@ -395,6 +393,12 @@ bool keysTieOften(const Source& source, CollationTable& table, int32_t levels) {
     return tied * 32 >= samples;
 }
 
+template <typename Source>
+bool tiesOften(const Source& source, const CollationData& data, int32_t levels) {
+    KeyWalk walk(data);
+    return keysTieOften(source, walk, levels);
+}
+
 template <typename Source, typename Record> class WordSorter {
 public:
     WordSorter(const Source& source, int32_t levels, const SortTuning& tuning)
@@ -406,7 +410,8 @@ public:
     // The words are counted in one pass and keyed into records of that count in another.
     // Text that changes between the two (a caller's memory shared with a writer) must not
     // break the second: it keys no more words than were counted, and fewer close up.
-    WordOrder run(CollationTable& table) {
+    WordOrder run(const CollationData& data) {
+        KeyWalk table(data);
         const std::size_t end = source.positions();
         if (source.size() < tuning.parallelThreshold) {
             const std::size_t count = source.wordsIn(0, end);
@@ -416,11 +421,11 @@ public:
             const KeyedPart keyed = keyWords(table, 0, end, entries.data(), count, 0, buffer);
             wellFormed = keyed.wellFormed;
             entries.resize(keyed.kept);
-            sortPart(entries, table);
+            sortPart(entries, data);
             return WordOrder(std::move(entries));
         }
-        // Two halves, cut where a word starts, keyed on two threads, each with its own copy
-        // of the table (the key builder keeps its walk state there). Each thread puts the
+        // Two halves, cut where a word starts, keyed on two threads, each with a walk of its
+        // own over the shared data. Each thread puts the
         // words below a pivot at the front of its part of the records and the others at the
         // back; the two middle blocks then trade places, and each thread sorts one side.
         const std::size_t cut = source.wordStartFrom(end / 2 + 1);
@@ -431,7 +436,7 @@ public:
         entries.resize(firstCount + secondCount);
         passesCounted();
         const uint64_t pivot = samplePivot(table);
-        CollationTable copy = table;
+        KeyWalk copy(data);
         KeyedPart first;
         KeyedPart second;
         std::u16string firstBuffer;
@@ -456,7 +461,7 @@ public:
         const std::size_t below = first.below + second.below;
         runBoth([&] { prefixRadixSort(all.first(below)); },
                 [&] { prefixRadixSort(all.subspan(below)); });
-        settleShared(all, table, copy);
+        settleShared(all, data);
         return WordOrder(std::move(entries));
     }
 
@@ -480,7 +485,7 @@ private:
     // Out of line and with no local to destroy (`buffer`, for a word that needs decoding,
     // is the caller's): in WebAssembly every call made where an exception would have to
     // run a destructor goes through JavaScript, which would cost each word two such trips.
-    [[gnu::noinline]] KeyedPart keyWords(CollationTable& table, std::size_t begin,
+    [[gnu::noinline]] KeyedPart keyWords(KeyWalk& table, std::size_t begin,
                                          std::size_t end, Record* out, std::size_t count,
                                          uint64_t pivot, std::u16string& buffer) const {
         KeyedPart keyed;
@@ -493,7 +498,7 @@ private:
                 source.unitsAt(start, buffer, length, next, keyed.wellFormed);
             Record entry;
             if constexpr (holdsNextBytes<Record>) {
-                const CollationTable::KeyHead head = table.sortKeyHead(units, levels);
+                const KeyWalk::KeyHead head = table.sortKeyHead(units, levels);
                 entry.prefix = head.first;
                 entry.next = head.next;
             } else {
@@ -518,7 +523,7 @@ private:
 
     // The median prefix of some words spread over the source, so that about as many words
     // fall below it as not.
-    uint64_t samplePivot(CollationTable& table) const {
+    uint64_t samplePivot(KeyWalk& table) const {
         std::vector<uint64_t> prefixes;
         forEachSample(source, 255, [&](std::u16string_view units) {
             prefixes.push_back(table.sortKeyPrefix(units, levels));
@@ -531,17 +536,16 @@ private:
         return prefixes[prefixes.size() / 2];
     }
 
-    void sortPart(std::span<Record> part, CollationTable& table) const {
+    void sortPart(std::span<Record> part, const CollationData& data) const {
         prefixRadixSort(part);
-        RunSettler<Source, Record>(source, table, levels).settleRuns(part);
+        RunSettler<Source, Record>(source, data, levels).settleRuns(part);
     }
 
     // Settles the ties of entries sorted by prefix on two threads, which take pieces in
     // turn: ties gather where words share their starts (lines that begin with the same
     // Latin word), so halves of equal size can hold very unequal work. Each piece is cut
     // where a prefix changes, so no run is split.
-    void settleShared(std::span<Record> all, CollationTable& table,
-                      CollationTable& copy) const {
+    void settleShared(std::span<Record> all, const CollationData& data) const {
         constexpr std::size_t pieceCount = 64;
         std::array<std::size_t, pieceCount + 1> cuts{};
         for (std::size_t k = 1; k < pieceCount; ++k) {
@@ -552,12 +556,12 @@ private:
         }
         cuts[pieceCount] = all.size();
         std::atomic<std::size_t> nextPiece{0};
-        const auto settle = [&](CollationTable& own) {
-            RunSettler<Source, Record> settler(source, own, levels);
+        const auto settle = [&] {
+            RunSettler<Source, Record> settler(source, data, levels);
             for (std::size_t k = nextPiece++; k < pieceCount; k = nextPiece++)
                 settler.settleRuns(all.subspan(cuts[k], cuts[k + 1] - cuts[k]));
         };
-        runBoth([&] { settle(table); }, [&] { settle(copy); });
+        runBoth(settle, settle);
     }
 
     const Source& source;
@@ -568,25 +572,25 @@ private:
 };
 
 template <typename Source, typename Record>
-WordOrder sortWithRecords(const Source& source, CollationTable& table, int32_t levels,
+WordOrder sortWithRecords(const Source& source, const CollationData& data, int32_t levels,
                           const SortTuning& tuning, bool* wellFormed) {
     WordSorter<Source, Record> sorter(source, levels, tuning);
-    WordOrder order = sorter.run(table);
+    WordOrder order = sorter.run(data);
     if (wellFormed != nullptr)
         *wellFormed = sorter.textWellFormed();
     return order;
 }
 
 template <typename Source, typename Offset>
-WordOrder sortWith(const Source& source, CollationTable& table, int32_t levels,
+WordOrder sortWith(const Source& source, const CollationData& data, int32_t levels,
                    const SortTuning& tuning, bool* wellFormed) {
     // Worth finding out only for a source large enough for two threads.
     const bool longEntries = tuning.longEntries.value_or(
-        source.size() >= tuning.parallelThreshold && keysTieOften(source, table, levels));
+        source.size() >= tuning.parallelThreshold && tiesOften(source, data, levels));
     if (longEntries)
-        return sortWithRecords<Source, LongEntry<Offset>>(source, table, levels, tuning,
+        return sortWithRecords<Source, LongEntry<Offset>>(source, data, levels, tuning,
                                                            wellFormed);
-    return sortWithRecords<Source, Entry<Offset>>(source, table, levels, tuning, wellFormed);
+    return sortWithRecords<Source, Entry<Offset>>(source, data, levels, tuning, wellFormed);
 }
 
 // Whether 32-bit positions and lengths hold the source's: they are at most the units its
@@ -597,7 +601,7 @@ template <typename Source> bool narrowFits(const Source& source, const SortTunin
 }
 
 template <typename Source>
-WordOrder sortSource(const Source& source, CollationTable& table, int32_t levels,
+WordOrder sortSource(const Source& source, const CollationData& data, int32_t levels,
                      const SortTuning& tuning, bool* wellFormed = nullptr) {
     if (wellFormed != nullptr)
         *wellFormed = true;
@@ -606,9 +610,9 @@ WordOrder sortSource(const Source& source, CollationTable& table, int32_t levels
     // Where positions are 32 bits wide anyway (WebAssembly), only the narrow sort is built.
     if constexpr (sizeof(std::size_t) > sizeof(uint32_t)) {
         if (!narrowFits(source, tuning))
-            return sortWith<Source, uint64_t>(source, table, levels, tuning, wellFormed);
+            return sortWith<Source, uint64_t>(source, data, levels, tuning, wellFormed);
     }
-    return sortWith<Source, uint32_t>(source, table, levels, tuning, wellFormed);
+    return sortWith<Source, uint32_t>(source, data, levels, tuning, wellFormed);
 }
 
 // The words of a list, given the order of its distinct words (the first word of each group,
@@ -637,19 +641,19 @@ WordOrder spreadGroups(std::span<const Text<Unit>> words, const RepeatGroups& gr
 }
 
 template <typename Unit>
-WordOrder sortList(std::span<const Text<Unit>> words, CollationTable& table, int32_t levels,
+WordOrder sortList(std::span<const Text<Unit>> words, const CollationData& data, int32_t levels,
                    const SortTuning& tuning) {
     const WordList<Unit> source(words);
     if (words.size() < tuning.repeatSample)
-        return sortSource(source, table, levels, tuning);
+        return sortSource(source, data, levels, tuning);
     const std::optional<RepeatGroups> groups =
         groupRepeatedWords(words, tuning.repeatSample, source.size() >= tuning.parallelThreshold);
     if (!groups)
-        return sortSource(source, table, levels, tuning);
+        return sortSource(source, data, levels, tuning);
     std::vector<Text<Unit>> distinct(groups->first.size());
     for (std::size_t group = 0; group < distinct.size(); ++group)
         distinct[group] = words[groups->first[group]];
-    const WordOrder distinctOrder = sortSource(WordList<Unit>(distinct), table, levels, tuning);
+    const WordOrder distinctOrder = sortSource(WordList<Unit>(distinct), data, levels, tuning);
     if constexpr (sizeof(std::size_t) > sizeof(uint32_t)) {
         if (!narrowFits(source, tuning))
             return spreadGroups<Unit, uint64_t>(words, *groups, distinctOrder);
@@ -663,59 +667,59 @@ const SortTuning defaultTuning;
 
 namespace sort_detail {
 
-WordOrder sortWordsTuned(std::u16string_view text, CollationTable& table, int32_t levels,
+WordOrder sortWordsTuned(std::u16string_view text, const CollationData& data, int32_t levels,
                          const SortTuning& tuning) {
-    return sortSource(TextLines<char16_t>(text), table, levels, tuning);
+    return sortSource(TextLines<char16_t>(text), data, levels, tuning);
 }
 
-WordOrder sortWordsTuned(std::string_view utf8Text, CollationTable& table, int32_t levels,
+WordOrder sortWordsTuned(std::string_view utf8Text, const CollationData& data, int32_t levels,
                          const SortTuning& tuning, bool* wellFormed) {
-    return sortSource(TextLines<char>(utf8Text), table, levels, tuning, wellFormed);
+    return sortSource(TextLines<char>(utf8Text), data, levels, tuning, wellFormed);
 }
 
-WordOrder sortWordsTuned(std::span<const std::u16string_view> words, CollationTable& table,
+WordOrder sortWordsTuned(std::span<const std::u16string_view> words, const CollationData& data,
                          int32_t levels, const SortTuning& tuning) {
-    return sortList(words, table, levels, tuning);
+    return sortList(words, data, levels, tuning);
 }
 
-WordOrder sortWordsTuned(std::span<const std::string_view> utf8Words, CollationTable& table,
+WordOrder sortWordsTuned(std::span<const std::string_view> utf8Words, const CollationData& data,
                          int32_t levels, const SortTuning& tuning) {
-    return sortList(utf8Words, table, levels, tuning);
+    return sortList(utf8Words, data, levels, tuning);
 }
 
 } // namespace sort_detail
 
-WordOrder sortWords(std::u16string_view text, CollationTable& table, int32_t levels) {
-    return sort_detail::sortWordsTuned(text, table, levels, defaultTuning);
+WordOrder sortWords(std::u16string_view text, const CollationData& data, int32_t levels) {
+    return sort_detail::sortWordsTuned(text, data, levels, defaultTuning);
 }
 
-WordOrder sortWords(std::string_view utf8Text, CollationTable& table, int32_t levels,
+WordOrder sortWords(std::string_view utf8Text, const CollationData& data, int32_t levels,
                     bool* wellFormed) {
-    return sort_detail::sortWordsTuned(utf8Text, table, levels, defaultTuning, wellFormed);
+    return sort_detail::sortWordsTuned(utf8Text, data, levels, defaultTuning, wellFormed);
 }
 
-WordOrder sortWords(std::span<const std::u16string_view> words, CollationTable& table,
+WordOrder sortWords(std::span<const std::u16string_view> words, const CollationData& data,
                     int32_t levels) {
-    return sort_detail::sortWordsTuned(words, table, levels, defaultTuning);
+    return sort_detail::sortWordsTuned(words, data, levels, defaultTuning);
 }
 
-WordOrder sortWords(std::span<const std::string_view> utf8Words, CollationTable& table,
+WordOrder sortWords(std::span<const std::string_view> utf8Words, const CollationData& data,
                     int32_t levels) {
-    return sort_detail::sortWordsTuned(utf8Words, table, levels, defaultTuning);
+    return sort_detail::sortWordsTuned(utf8Words, data, levels, defaultTuning);
 }
 
-std::vector<WordSpan> sortWordSpans(std::u16string_view text, CollationTable& table,
+std::vector<WordSpan> sortWordSpans(std::u16string_view text, const CollationData& data,
                                     int32_t levels) {
-    const WordOrder order = sortWords(text, table, levels);
+    const WordOrder order = sortWords(text, data, levels);
     std::vector<WordSpan> spans(order.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         spans[i] = order[i];
     return spans;
 }
 
-std::vector<std::u16string> sortWordList(std::u16string text, CollationTable& table,
+std::vector<std::u16string> sortWordList(std::u16string text, const CollationData& data,
                                          int32_t levels) {
-    const WordOrder order = sortWords(text, table, levels);
+    const WordOrder order = sortWords(text, data, levels);
     std::vector<std::u16string> words;
     words.reserve(order.size());
     for (std::size_t i = 0; i < order.size(); ++i)

@@ -1,14 +1,18 @@
 // The SQLite extension tartivo_sqlite: collations urdu (three levels), urdu2 and urdu1
-// (fewer levels, for tolerant matching), urdu_numeric (digit runs by value), the function urdu_key(text) -> BLOB and
-// urdu_version(). Load it with `.load tartivo_sqlite` or sqlite3_load_extension.
+// (fewer levels, for tolerant matching), urdu_numeric (digit runs by value), the functions
+// urdu_key(text) -> BLOB and urdu_version(), and tartivo_load_collation(name, table [,
+// options]), which adds a collation of another table to the connection. Load it with
+// `.load tartivo_sqlite` or sqlite3_load_extension.
+#include "OptionsText.h"
 #include "tartivo/Collator.h"
 
 #include <sqlite3ext.h>
 
-#include <array>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -17,62 +21,95 @@ SQLITE_EXTENSION_INIT1
 namespace {
 
 using tartivo::Collator;
+using tartivo::CollatorOptions;
 
-// The collators of the shipped table, loaded once per process and shared by every
-// connection (a Collator is safe to use from many threads).
+// The collators of the shipped table, shared by every connection of the process.
 struct Collators {
-    std::unique_ptr<Collator> byLevels[3]; // levels 1, 2, 3
-    std::unique_ptr<Collator> numeric;
-    std::string failure;
+    std::shared_ptr<const Collator> byLevels[3]; // levels 1, 2, 3
+    std::shared_ptr<const Collator> numeric;
 };
 
-const Collators& sharedCollators() {
-    static Collators collators;
-    static std::once_flag loaded;
-    std::call_once(loaded, [] {
-        try {
-            const std::string path = Collator::shippedTablePath();
-            for (int levels = 1; levels <= 3; ++levels)
-                collators.byLevels[levels - 1] =
-                    std::make_unique<Collator>(path, tartivo::CollatorOptions{levels});
-            collators.numeric =
-                std::make_unique<Collator>(path, tartivo::CollatorOptions{3, true, false});
-        } catch (const std::exception& error) {
-            collators.failure = std::string("tartivo_sqlite: ") + error.what() +
-                                " (set TARTIVO_TABLE to the table's path)";
-        }
-    });
-    return collators;
+// Loaded by the first connection whose load succeeds. A failure is not kept: the next
+// connection tries again, once the table is in place or TARTIVO_TABLE names it.
+std::shared_ptr<const Collators> sharedCollators(std::string& failure) {
+    static std::mutex mutex;
+    static std::shared_ptr<const Collators> loaded;
+    const std::lock_guard lock(mutex);
+    if (loaded)
+        return loaded;
+    try {
+        const std::string path = Collator::shippedTablePath();
+        auto collators = std::make_shared<Collators>();
+        for (int levels = 1; levels <= 3; ++levels)
+            collators->byLevels[levels - 1] =
+                std::make_shared<const Collator>(path, CollatorOptions{levels});
+        collators->numeric = std::make_shared<const Collator>(path, CollatorOptions{3, true, false});
+        loaded = std::move(collators);
+    } catch (const std::exception& error) {
+        failure = std::string("tartivo_sqlite: ") + error.what() +
+                  " (set TARTIVO_TABLE to the table's path)";
+    }
+    return loaded;
 }
+
+// One collation of one connection: its collator, and the connection, whose statements are
+// interrupted when a comparison fails.
+struct Collation {
+    std::shared_ptr<const Collator> collator;
+    sqlite3* db;
+};
 
 std::string_view bytesOf(int size, const void* data) {
     return {static_cast<const char*>(data), static_cast<std::size_t>(size)};
 }
 
-// A collation cannot report a failure, and no exception may cross SQLite's C frames: when
-// memory runs out the texts compare as bytes, which is still a consistent answer.
+// A collation cannot report a failure, and no exception may cross SQLite's C frames. A sort
+// or an index built partly in one order and partly in another would be silently wrong, so a
+// comparison that fails (out of memory) interrupts the connection's statements: the one
+// running fails with SQLITE_INTERRUPT and its changes are rolled back. Until it stops, the
+// texts compare as bytes.
 template <typename Compare>
-int compareOrBytes(int sizeA, const void* a, int sizeB, const void* b, Compare compare) noexcept {
+int compareOrInterrupt(void* context, int sizeA, const void* a, int sizeB, const void* b,
+                       Compare compare) noexcept {
+    const auto& collation = *static_cast<const Collation*>(context);
     try {
-        return compare(bytesOf(sizeA, a), bytesOf(sizeB, b));
+        return compare(*collation.collator, bytesOf(sizeA, a), bytesOf(sizeB, b));
     } catch (...) {
+        sqlite3_interrupt(collation.db);
         return bytesOf(sizeA, a).compare(bytesOf(sizeB, b));
     }
 }
 
 // The whole order (key, then length, then code units): only equal texts compare equal,
 // as tartivo-sort orders them.
-int compareFully(void* collator, int sizeA, const void* a, int sizeB, const void* b) {
-    return compareOrBytes(sizeA, a, sizeB, b, [collator](std::string_view x, std::string_view y) {
-        return static_cast<const Collator*>(collator)->compare(x, y);
-    });
+int compareFully(void* context, int sizeA, const void* a, int sizeB, const void* b) {
+    return compareOrInterrupt(context, sizeA, a, sizeB, b,
+                              [](const Collator& collator, std::string_view x,
+                                 std::string_view y) { return collator.compare(x, y); });
 }
 
 // By keys alone: texts alike at the collator's levels compare equal.
-int compareByKeys(void* collator, int sizeA, const void* a, int sizeB, const void* b) {
-    return compareOrBytes(sizeA, a, sizeB, b, [collator](std::string_view x, std::string_view y) {
-        return static_cast<const Collator*>(collator)->compareKeys(x, y);
-    });
+int compareByKeys(void* context, int sizeA, const void* a, int sizeB, const void* b) {
+    return compareOrInterrupt(context, sizeA, a, sizeB, b,
+                              [](const Collator& collator, std::string_view x,
+                                 std::string_view y) { return collator.compareKeys(x, y); });
+}
+
+// Three levels give the whole order; fewer compare by keys alone, to group alike words.
+int registerCollation(sqlite3* db, const char* name, std::shared_ptr<const Collator> collator) {
+    auto* const compare = collator->levels() == 3 ? compareFully : compareByKeys;
+    auto* const collation = new Collation{std::move(collator), db};
+    const int status = sqlite3_create_collation_v2(
+        db, name, SQLITE_UTF8, collation, compare,
+        [](void* context) { delete static_cast<Collation*>(context); });
+    // Unlike every other registration, a failed one leaves its data to the caller.
+    if (status != SQLITE_OK)
+        delete collation;
+    return status;
+}
+
+const Collators& collatorsOf(sqlite3_context* context) {
+    return **static_cast<const std::shared_ptr<const Collators>*>(sqlite3_user_data(context));
 }
 
 // urdu_key(text [, levels]): levels 1 to 3, three when left out.
@@ -81,66 +118,113 @@ void urduKey(sqlite3_context* context, int count, sqlite3_value** arguments) {
         sqlite3_result_null(context);
         return;
     }
-    const auto& collators = *static_cast<const Collators*>(sqlite3_user_data(context));
     const sqlite3_int64 levels = count > 1 ? sqlite3_value_int64(arguments[1]) : 3;
     if (levels < 1 || levels > 3) {
         sqlite3_result_error(context, "urdu_key: levels must be 1, 2 or 3", -1);
         return;
     }
-    const Collator* collator = collators.byLevels[levels - 1].get();
+    const Collator& collator = *collatorsOf(context).byLevels[levels - 1];
     const auto* text = sqlite3_value_text(arguments[0]);
     if (text == nullptr) {
         sqlite3_result_error_nomem(context);
         return;
     }
     try {
-        const std::string key = collator->key(
-            bytesOf(sqlite3_value_bytes(arguments[0]), text));
+        const std::string key = collator.key(bytesOf(sqlite3_value_bytes(arguments[0]), text));
         sqlite3_result_blob64(context, key.data(), key.size(), SQLITE_TRANSIENT);
     } catch (const std::bad_alloc&) {
         sqlite3_result_error_nomem(context);
+    } catch (const std::exception& error) {
+        sqlite3_result_error(context, (std::string("urdu_key: ") + error.what()).c_str(), -1);
     }
 }
 
 void urduVersion(sqlite3_context* context, int, sqlite3_value**) {
-    const auto& collators = *static_cast<const Collators*>(sqlite3_user_data(context));
-    sqlite3_result_text(context, collators.byLevels[2]->version().c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_result_text(context, collatorsOf(context).byLevels[2]->version().c_str(), -1,
+                        SQLITE_TRANSIENT);
 }
 
-int registerAll(sqlite3* db, const Collators& collators) {
+// The text of an argument that must be a string without NUL characters, or null.
+const char* plainText(sqlite3_value* argument) {
+    if (sqlite3_value_type(argument) != SQLITE_TEXT)
+        return nullptr;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argument));
+    if (text == nullptr || std::strlen(text) != static_cast<std::size_t>(sqlite3_value_bytes(argument)))
+        return nullptr;
+    return text;
+}
+
+void fail(sqlite3_context* context, const std::string& message) {
+    sqlite3_result_error(context, ("tartivo_load_collation: " + message).c_str(), -1);
+}
+
+// tartivo_load_collation(name, table_path [, options]): adds to this connection the
+// collation `name`, in the order of the table at table_path; returns its version.
+void loadCollation(sqlite3_context* context, int count, sqlite3_value** arguments) {
+    const char* name = plainText(arguments[0]);
+    const char* path = plainText(arguments[1]);
+    if (name == nullptr || *name == '\0')
+        return fail(context, "the collation's name must be a non-empty text");
+    if (path == nullptr || *path == '\0')
+        return fail(context, "the table's path must be a non-empty text without NUL characters");
+    std::string error;
+    std::optional<CollatorOptions> options = CollatorOptions{};
+    if (count > 2 && sqlite3_value_type(arguments[2]) != SQLITE_NULL) {
+        const char* text = plainText(arguments[2]);
+        options = text == nullptr ? std::nullopt : tartivo::sqlite::optionsFromText(text, error);
+        if (!options)
+            return fail(context, error.empty() ? "options must be a text" : error);
+    }
+    try {
+        auto collator = std::make_shared<const Collator>(path, *options);
+        const std::string version = collator->version();
+        sqlite3* const db = sqlite3_context_db_handle(context);
+        if (registerCollation(db, name, std::move(collator)) != SQLITE_OK)
+            return fail(context, std::string(name) + ": " + sqlite3_errmsg(db));
+        sqlite3_result_text(context, version.c_str(), -1, SQLITE_TRANSIENT);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(context);
+    } catch (const std::exception& exception) {
+        fail(context, exception.what());
+    }
+}
+
+int registerAll(sqlite3* db, const std::shared_ptr<const Collators>& collators) {
     const struct {
         const char* name;
-        const Collator* collator;
-        int (*compare)(void*, int, const void*, int, const void*);
+        const std::shared_ptr<const Collator>& collator;
     } collations[] = {
-        {"urdu", collators.byLevels[2].get(), compareFully},
-        {"urdu2", collators.byLevels[1].get(), compareByKeys},
-        {"urdu1", collators.byLevels[0].get(), compareByKeys},
-        {"urdu_numeric", collators.numeric.get(), compareFully},
+        {"urdu", collators->byLevels[2]},
+        {"urdu2", collators->byLevels[1]},
+        {"urdu1", collators->byLevels[0]},
+        {"urdu_numeric", collators->numeric},
     };
     for (const auto& collation : collations) {
-        const int status =
-            sqlite3_create_collation_v2(db, collation.name, SQLITE_UTF8,
-                                        const_cast<Collator*>(collation.collator),
-                                        collation.compare, nullptr);
-        if (status != SQLITE_OK)
+        if (const int status = registerCollation(db, collation.name, collation.collator);
+            status != SQLITE_OK)
             return status;
     }
-    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-    void* shared = const_cast<Collators*>(&collators);
+    const int pure = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     const struct {
         const char* name;
         int arguments;
+        int flags;
         void (*function)(sqlite3_context*, int, sqlite3_value**);
     } functions[] = {
-        {"urdu_key", 1, urduKey},
-        {"urdu_key", 2, urduKey},
-        {"urdu_version", 0, urduVersion},
+        {"urdu_key", 1, pure, urduKey},
+        {"urdu_key", 2, pure, urduKey},
+        {"urdu_version", 0, pure, urduVersion},
+        // It reads files: not from triggers, views or schema expressions.
+        {"tartivo_load_collation", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, loadCollation},
+        {"tartivo_load_collation", 3, SQLITE_UTF8 | SQLITE_DIRECTONLY, loadCollation},
     };
     for (const auto& function : functions) {
-        const int status = sqlite3_create_function_v2(db, function.name, function.arguments, flags,
-                                                      shared, function.function, nullptr,
-                                                      nullptr, nullptr);
+        // Each registration holds the collators; SQLite frees the holder, failed or not.
+        const int status = sqlite3_create_function_v2(
+            db, function.name, function.arguments, function.flags,
+            new std::shared_ptr<const Collators>(collators), function.function, nullptr,
+            nullptr,
+            [](void* held) { delete static_cast<std::shared_ptr<const Collators>*>(held); });
         if (status != SQLITE_OK)
             return status;
     }
@@ -153,11 +237,16 @@ extern "C" __attribute__((visibility("default"))) int
 sqlite3_tartivosqlite_init(sqlite3* db, char** errorMessage,
                            const sqlite3_api_routines* api) {
     SQLITE_EXTENSION_INIT2(api);
-    const Collators& collators = sharedCollators();
-    if (!collators.failure.empty()) {
-        if (errorMessage != nullptr)
-            *errorMessage = sqlite3_mprintf("%s", collators.failure.c_str());
-        return SQLITE_ERROR;
+    try {
+        std::string failure;
+        const std::shared_ptr<const Collators> collators = sharedCollators(failure);
+        if (!collators) {
+            if (errorMessage != nullptr)
+                *errorMessage = sqlite3_mprintf("%s", failure.c_str());
+            return SQLITE_ERROR;
+        }
+        return registerAll(db, collators);
+    } catch (const std::bad_alloc&) {
+        return SQLITE_NOMEM;
     }
-    return registerAll(db, collators);
 }

@@ -1,7 +1,8 @@
-"""Builds the page's Urdu face: Noto Naskh Arabic cut down to the characters an Urdu word
-list and the page's own texts use, as WOFF2, with the font's licence beside it.
+"""Builds the page's faces as WOFF2, with their licence beside them: Noto Naskh Arabic cut
+down to the characters an Urdu word list and the page's own texts use, and Noto Sans cut
+down to Latin, its digits and punctuation, for the Latin in the same text.
 
-usage: subset-font.py FONT.ttf DEBIAN-COPYRIGHT-FILE OUTPUT-DIR
+usage: subset-font.py NASKH.ttf SANS.ttf DEBIAN-COPYRIGHT-FILE OUTPUT-DIR
 """
 
 import pathlib
@@ -10,8 +11,10 @@ import sys
 from fontTools import subset
 
 # Arabic, the Arabic presentation forms that Urdu text may hold, the joiners and marks of
-# direction, basic Latin punctuation and digits.
-UNICODES = "U+0020-007E,U+00A0,U+0600-06FF,U+0750-077F,U+FB50-FDFF,U+FE70-FEFF,U+200C-200F,U+2010-2027,U+25CC"
+# direction. page.css gives each face the same ranges (unicode-range).
+NASKH_UNICODES = "U+0600-06FF,U+0750-077F,U+FB50-FDFF,U+FE70-FEFF,U+200C-200F,U+25CC"
+# Basic Latin and Latin-1, general punctuation.
+SANS_UNICODES = "U+0020-007E,U+00A0-00FF,U+2010-2027"
 
 
 def licence_text(copyright_file):
@@ -27,12 +30,10 @@ def licence_text(copyright_file):
             lines.append("" if line == "." else line)
         return "\n".join(lines)
 
-    return "Noto Naskh Arabic\n\n" + unfold(copyright_lines) + "\n\n" + unfold(licence) + "\n"
+    return "Noto Naskh Arabic and Noto Sans\n\n" + unfold(copyright_lines) + "\n\n" + unfold(licence) + "\n"
 
 
-def main():
-    font, copyright_file, output = (pathlib.Path(a) for a in sys.argv[1:4])
-    output.mkdir(parents=True, exist_ok=True)
+def save_subset(font, unicodes, target):
     options = subset.Options()
     options.flavor = "woff2"
     options.layout_features = ["*"]
@@ -40,9 +41,16 @@ def main():
     options.notdef_outline = True
     subsetter = subset.Subsetter(options)
     loaded = subset.load_font(str(font), options)
-    subsetter.populate(unicodes=subset.parse_unicodes(UNICODES))
+    subsetter.populate(unicodes=subset.parse_unicodes(unicodes))
     subsetter.subset(loaded)
-    subset.save_font(loaded, str(output / "NotoNaskhArabic-Tartivo.woff2"), options)
+    subset.save_font(loaded, str(target), options)
+
+
+def main():
+    naskh, sans, copyright_file, output = (pathlib.Path(a) for a in sys.argv[1:5])
+    output.mkdir(parents=True, exist_ok=True)
+    save_subset(naskh, NASKH_UNICODES, output / "NotoNaskhArabic-Tartivo.woff2")
+    save_subset(sans, SANS_UNICODES, output / "NotoSans-Tartivo.woff2")
     (output / "OFL.txt").write_text(licence_text(copyright_file), encoding="utf-8")
 
 

@@ -8,12 +8,12 @@ moment of the machine hits every contender alike.
 Run it through bench/bindings/compare.sh, which builds the pieces and the input.
 """
 
-import sqlite3
 import statistics
 import sys
 import time
 
 import tartivo
+from sqlite_words import words_table
 
 try:
     import icu
@@ -28,12 +28,7 @@ def timed(run):
 
 
 def sqlite_table(words, extension):
-    db = sqlite3.connect(":memory:")
-    db.enable_load_extension(True)
-    db.load_extension(extension)
-    db.execute("CREATE TABLE t(w TEXT)")
-    db.executemany("INSERT INTO t VALUES (?)", ((w,) for w in words))
-    db.commit()
+    db = words_table(words, extension)
     if icu is not None:
         icu_collator = icu.Collator.createInstance(icu.Locale("ur"))
         db.create_collation("icu_ur", icu_collator.compare)
@@ -58,6 +53,16 @@ def main():
         "SQLite ORDER BY w COLLATE urdu": query("SELECT w FROM t ORDER BY w COLLATE urdu"),
         "SQLite ORDER BY w  (bytes)": query("SELECT w FROM t ORDER BY w"),
     }
+    try:
+        import pandas
+    except ImportError:
+        pandas = None
+    if pandas is not None:
+        series = pandas.Series(words)
+        contenders["pandas sort_values(key=pandas_key(c))"] = \
+            lambda: series.sort_values(key=tartivo.pandas_key(c)).tolist()
+        contenders["pandas sort_values(key=map(c.key))"] = \
+            lambda: series.sort_values(key=lambda s: s.map(c.key)).tolist()
     if icu is not None:
         icu_collator = icu.Collator.createInstance(icu.Locale("ur"))
         contenders["PyICU sorted(key=getSortKey)"] = \
@@ -78,6 +83,8 @@ def main():
     assert results["SQLite ORDER BY w COLLATE urdu"] == expected, "SQLite order differs"
     assert [c.key(w) for w in results["sorted(words, key=c.key)"]] == \
         [c.key(w) for w in expected], "key order differs"
+    if pandas is not None:
+        assert results["pandas sort_values(key=pandas_key(c))"] == expected, "pandas order differs"
 
     median = {name: statistics.median(values) for name, values in times.items()}
     print(f"{len(words)} words, medians of {reps} runs ({tartivo.__version__}):")
@@ -95,6 +102,8 @@ def main():
           "sorted(words)  (code points)", "<= 1")
     ratio("sorted(key=c.key) / PyICU sorted(key=getSortKey)", "sorted(words, key=c.key)",
           "PyICU sorted(key=getSortKey)", "< 1")
+    ratio("pandas_key / sort_values(key=map(c.key))", "pandas sort_values(key=pandas_key(c))",
+          "pandas sort_values(key=map(c.key))", "< 1")
     ratio("ORDER BY COLLATE urdu / ORDER BY", "SQLite ORDER BY w COLLATE urdu",
           "SQLite ORDER BY w  (bytes)", "<= 2.5")
     ratio("ORDER BY COLLATE icu_ur / ORDER BY", "SQLite ORDER BY w COLLATE icu_ur",

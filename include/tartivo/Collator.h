@@ -9,6 +9,7 @@
 // A Collator is immutable once built, and every method is const and safe to call from
 // many threads at once on one shared object.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,6 +20,9 @@
 #include <vector>
 
 namespace tartivo {
+
+class CollationData;
+class KeyWalk;
 
 // A collation table that cannot be read or is not a table; the message names the path.
 class TableError : public std::runtime_error {
@@ -70,6 +74,42 @@ public:
     std::vector<std::size_t> order(std::span<const std::string_view> utf8Words) const;
     void sort(std::vector<std::u16string>& words) const;
     void sort(std::vector<std::string>& utf8Words) const;
+
+    // The same table under other options (built again from the table's bytes).
+    Collator withOptions(CollatorOptions options) const;
+    // The table's bytes as loaded, to make an equal Collator elsewhere (fromBytes).
+    const std::string& tableBytes() const;
+    // Whether some contraction of the table takes `unit` as its second unit, so that the
+    // unit may join the one before it.
+    bool isContractionSecond(char16_t unit) const;
+
+    // Builds keys one word after another on one thread, keeping its buffers: for callers
+    // that key many words, such as a sort of their own. Keys are key()'s; a prefix or piece
+    // is eight of its bytes as a big-endian number, zero past the key's end. The collator
+    // must outlive it.
+    class KeyBuilder {
+    public:
+        explicit KeyBuilder(const Collator& collator);
+        KeyBuilder(const KeyBuilder& other);
+        KeyBuilder& operator=(const KeyBuilder&) = delete;
+        ~KeyBuilder();
+        // Appends the key to out.
+        void append(std::u16string_view word, std::string& out);
+        // Bytes 0..7 of the key; with `levels`, of the key at that many levels (1 to 3).
+        uint64_t prefix(std::u16string_view word);
+        uint64_t prefix(std::u16string_view word, int levels);
+        // Bytes from..from + 7 of the key, from at most 24.
+        uint64_t piece(std::u16string_view word, std::size_t from);
+        // Bytes 0..15 of the key, in one walk.
+        std::array<uint64_t, 2> head(std::u16string_view word);
+
+    private:
+        std::unique_ptr<KeyWalk> walk;
+        int32_t levels;
+    };
+
+    // The loaded table as the engine holds it, for Tartivo's own sorts.
+    const CollationData& data() const;
 
     int levels() const;
     CollatorOptions options() const;

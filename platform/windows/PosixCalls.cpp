@@ -1,6 +1,9 @@
 #include "platform/windows/PosixCalls.h"
 
+#include <sys/resource.h>
+
 #include <cstring>
+#include <cstdio>
 #include <direct.h>
 #include <windows.h>
 
@@ -25,6 +28,34 @@ ssize_t tartivo_pread(int fd, void* buffer, size_t size, int64_t offset) {
         return -1;
     }
     return static_cast<ssize_t>(got);
+}
+
+ssize_t tartivo_readlink(const char* /*path*/, char* /*buffer*/, size_t /*size*/) {
+    errno = EINVAL;
+    return -1;
+}
+
+long tartivo_sysconf(int name) {
+    SYSTEM_INFO system{};
+    GetSystemInfo(&system);
+    if (name == _SC_PAGESIZE)
+        return static_cast<long>(system.dwPageSize);
+    MEMORYSTATUSEX memory{};
+    memory.dwLength = sizeof memory;
+    if (name == _SC_PHYS_PAGES && GlobalMemoryStatusEx(&memory))
+        return static_cast<long>(memory.ullTotalPhys / system.dwPageSize);
+    errno = EINVAL;
+    return -1;
+}
+
+int getrlimit(int resource, struct rlimit* limit) {
+    if (resource != RLIMIT_NOFILE) {
+        errno = EINVAL;
+        return -1;
+    }
+    limit->rlim_cur = static_cast<rlim_t>(_getmaxstdio());
+    limit->rlim_max = 8192; // the most _setmaxstdio allows
+    return 0;
 }
 
 int tartivo_fchmod(int /*fd*/, int /*mode*/) {

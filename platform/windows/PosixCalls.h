@@ -23,11 +23,25 @@ extern "C" {
 #define O_CLOEXEC (_O_NOINHERIT | _O_BINARY)
 #endif
 
-// Windows has no symbolic links that stat tells apart: lstat is stat.
+// Files are never a process's controlling terminal.
+#ifndef O_NOCTTY
+#define O_NOCTTY 0
+#endif
+
+// Windows has no symbolic links that stat tells apart: lstat is stat, and readlink finds no
+// link.
 #ifndef S_ISLNK
 #define S_ISLNK(mode) 0
 #endif
 #define lstat stat
+ssize_t tartivo_readlink(const char* path, char* buffer, size_t size);
+#define readlink tartivo_readlink
+
+// The memory figures that sysconf gives: the size of a page and the number of physical pages.
+#define _SC_PAGESIZE 30
+#define _SC_PHYS_PAGES 85
+long tartivo_sysconf(int name);
+#define sysconf tartivo_sysconf
 
 // Positioned reads that leave the file position alone, with 64-bit offsets.
 ssize_t tartivo_pread(int fd, void* buffer, size_t size, int64_t offset);

@@ -29,11 +29,6 @@ std::string folderOfModule(HMODULE module) {
 
 } // namespace
 
-std::string executableDirectory() {
-    const std::string folder = folderOfModule(nullptr);
-    return folder.empty() ? "." : folder;
-}
-
 std::string folderOfThisBinary() {
     HMODULE module = nullptr;
     if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |

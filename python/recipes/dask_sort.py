@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Sorts a text file, one word a line, into Urdu order on a Dask cluster.
 
-    dask_sort.py INPUT OUTPUT [--scheduler ADDRESS] [--parts N] [--blocksize BYTES]
+    dask_sort.py INPUT OUTPUT [--table TABLE] [--scheduler ADDRESS] [--parts N]
+                 [--blocksize BYTES]
 
 Without --scheduler it starts a distributed.LocalCluster of two worker processes on
 127.0.0.1 and shuts it down at the end. The sort is a sample sort: each line gets a sort
@@ -10,8 +11,9 @@ travel to the part their string falls in, each part is sorted and written by a w
 and the parts are joined in order. No worker holds more than its part; the output is
 byte for byte what tartivo-sort writes for the same file.
 
-The workers import tartivo, so it must be installed for them (or on their PYTHONPATH);
-every worker must use the same tartivo version and table (tartivo.Collator().version).
+The workers import tartivo, so it must be installed for them (or on their PYTHONPATH). The
+client's Collator (of --table, or the shipped table) travels to them pickled, with its
+table's bytes: the workers need no copy of the table file, and all of them order alike.
 """
 
 import argparse
@@ -22,6 +24,7 @@ import shutil
 import sys
 import tempfile
 
+import dask
 import dask.bag
 import distributed
 
@@ -30,17 +33,17 @@ import tartivo
 SAMPLE_PER_PARTITION = 200
 
 
-def sort_string(word):
+def sort_string(collator, word):
     """A str whose plain order is tartivo-sort's order of the words: the key (as hex, so
     that a key that ends sorts before a longer one, at the space), then the word's length
     and its UTF-16 code units, as tartivo-sort breaks ties between equal keys."""
     units = word.encode("utf-16-be")
-    return f"{tartivo.key(word).hex()} {len(units) // 2:08x}{units.hex()}"
+    return f"{collator.key(word).hex()} {len(units) // 2:08x}{units.hex()}"
 
 
-def keyed(line):
+def keyed(line, collator):
     word = line[:-1] if line.endswith("\n") else line
-    return sort_string(word), word
+    return sort_string(collator, word), word
 
 
 def sample(partition):
@@ -64,10 +67,13 @@ def write_part(folder, group):
     return part, len(items)
 
 
-def sort_file(client, source, target, parts, blocksize):
-    """Sorts source into target with the cluster behind client; returns the line count."""
+def sort_file(client, source, target, parts, blocksize, collator=None):
+    """Sorts source into target with the cluster behind client, in the order of collator
+    (a tartivo.Collator; the shipped table's when None); returns the line count."""
+    collator = tartivo.Collator() if collator is None else collator
     lines = dask.bag.read_text(source, blocksize=blocksize, encoding="utf-8", linedelimiter="\n")
-    items = lines.map(keyed).persist()
+    # One pickled copy in the graph, shared by every partition's task.
+    items = lines.map(keyed, dask.delayed(collator, pure=True)).persist()
     cuts = cut_points(items.map_partitions(sample).compute(), parts)
     folder = tempfile.mkdtemp(prefix="dask-sort-", dir=os.path.dirname(os.path.abspath(target)))
     try:
@@ -87,21 +93,23 @@ def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("input")
     parser.add_argument("output")
+    parser.add_argument("--table", help="collation table (default: the shipped one)")
     parser.add_argument("--scheduler", help="address of a running scheduler")
     parser.add_argument("--parts", type=int, default=4, help="output parts (default 4)")
     parser.add_argument("--blocksize", type=int, default=16 << 20,
                         help="input bytes per partition (default 16 MiB)")
     options = parser.parse_args(argv)
+    collator = tartivo.Collator(options.table)
     if options.scheduler:
         with distributed.Client(options.scheduler) as client:
             count = sort_file(client, options.input, options.output, options.parts,
-                              options.blocksize)
+                              options.blocksize, collator)
     else:
         with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
                                       host="127.0.0.1", dashboard_address=None) as cluster, \
                 distributed.Client(cluster) as client:
             count = sort_file(client, options.input, options.output, options.parts,
-                              options.blocksize)
+                              options.blocksize, collator)
     print(f"{count} lines sorted into {options.output}", file=sys.stderr)
 
 

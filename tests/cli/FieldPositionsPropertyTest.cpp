@@ -3,7 +3,7 @@
 // with each letter replaced by an Urdu letter that holds its place in the fixture table's
 // order (and takes two bytes in UTF-8, so characters are not bytes). -s in both leaves the
 // keys alone to decide; keys stay within one field, where separators and blanks weigh
-// alike in both.
+// alike in both. Some keys are written as the obsolete +POS1 -POS2, which both read.
 #include "FixtureTable.h"
 #include "ProgramRun.h"
 #include "RandomLines.h"
@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 
 namespace tartivo::cli::testing {
@@ -67,6 +68,48 @@ std::string randomKey(std::mt19937& random) {
     return key;
 }
 
+// The same key as +POS1 -POS2, counted from 0 with the end past the key: -kF.C,G.D is
+// +F-1.C-1 -G (D 0 or none) or -G-1.D.
+std::vector<std::string> obsoleteKey(const std::string& key) {
+    std::size_t at = 0;
+    const auto number = [&] {
+        std::size_t end = at;
+        while (end < key.size() && std::isdigit(static_cast<unsigned char>(key[end])))
+            ++end;
+        const int value = std::stoi(key.substr(at, end - at));
+        at = end;
+        return value;
+    };
+    const auto letters = [&] {
+        std::string found;
+        while (at < key.size() && (key[at] == 'b' || key[at] == 'r'))
+            found += key[at++];
+        return found;
+    };
+    const int startField = number();
+    int startChar = 1;
+    if (key[at] == '.') {
+        ++at;
+        startChar = number();
+    }
+    std::string start = "+";
+    start.append(std::to_string(startField - 1)).append(".").append(std::to_string(startChar - 1));
+    start.append(letters());
+    ++at; // ','
+    const int endField = number();
+    int endChar = 0;
+    if (at < key.size() && key[at] == '.') {
+        ++at;
+        endChar = number();
+    }
+    std::string end = "-";
+    if (endChar == 0)
+        end.append(std::to_string(endField));
+    else
+        end.append(std::to_string(endField - 1)).append(".").append(std::to_string(endChar));
+    return {start, end.append(letters())};
+}
+
 TEST(FieldPositionsPropertyTest, SameOrderAsGnuSort) {
     const ScratchFolder folder;
     const std::string table = folder.write("table.txt", fixtureTable);
@@ -78,8 +121,15 @@ TEST(FieldPositionsPropertyTest, SameOrderAsGnuSort) {
         if (withSeparator)
             options.insert(options.end(), {"-t", ","});
         const int keys = std::uniform_int_distribution<int>(1, 2)(random);
-        for (int k = 0; k < keys; ++k)
-            options.push_back(std::string("-k").append(randomKey(random)));
+        for (int k = 0; k < keys; ++k) {
+            const std::string key = randomKey(random);
+            if (round % 3 == 0) {
+                const auto obsolete = obsoleteKey(key);
+                options.insert(options.end(), obsolete.begin(), obsolete.end());
+            } else {
+                options.push_back("-k" + key);
+            }
+        }
         if (round % 5 == 0)
             options.push_back("-r");
         if (round % 7 == 0)

@@ -20,13 +20,14 @@ std::string fileText(const std::string& path) {
 
 // Options (-x, --long-name) named at the start of lines that `isOptionLine` picks.
 template <typename Pick> std::set<std::string> optionsIn(const std::string& text, Pick isOptionLine) {
-    static const std::regex option("(^|[ ,])(--?[a-z][a-z-]*)");
+    static const std::regex option("(^|[ ,])(--?[a-zA-Z][a-zA-Z0-9-]*)");
     std::set<std::string> found;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         if (!isOptionLine(line))
             continue;
-        const std::string head = line.substr(0, line.find("  ", 2)); // not the description
+        const std::size_t start = line.find_first_not_of(' ');
+        const std::string head = line.substr(0, line.find("  ", start)); // not the description
         for (std::sregex_iterator it(head.begin(), head.end(), option), end; it != end; ++it)
             found.insert((*it)[2]);
     }
@@ -36,7 +37,10 @@ template <typename Pick> std::set<std::string> optionsIn(const std::string& text
 std::set<std::string> helpOptions() {
     const ProgramResult help = runSort({"--help"});
     EXPECT_EQ(help.exitStatus, 0);
-    return optionsIn(help.out, [](const std::string& line) { return line.rfind("  -", 0) == 0; });
+    // Option lines start with "  -x, --long" or, for a long option alone, "      --long".
+    return optionsIn(help.out, [](const std::string& line) {
+        return line.rfind("  -", 0) == 0 || line.rfind("      --", 0) == 0;
+    });
 }
 
 // roff source: the line after each .TP, with \- as - and the font changes taken out.

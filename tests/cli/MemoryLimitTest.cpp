@@ -87,7 +87,8 @@ TEST_F(MemoryLimitTest, InputTooLargeToReadIsReportedByName) {
     EXPECT_EQ(folder.read("sorted.txt"), "kept\n");
 }
 
-// A table of millions of contraction lines for one letter.
+// A table of millions of contraction lines for one letter: far larger than any table, it is
+// refused by its size before it is read.
 TEST_F(MemoryLimitTest, TableTooLargeToLoadIsReportedByName) {
     const std::string bigTable = folder.write(
         "big-table.txt", fixtureTable + repeated("[0627,0628][0001,0001,0001]\r\n", 48));
@@ -96,7 +97,7 @@ TEST_F(MemoryLimitTest, TableTooLargeToLoadIsReportedByName) {
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err,
-              "tartivo-sort: " + bigTable + ": not enough memory to load the collation table\n");
+              "tartivo-sort: " + bigTable + ": not a valid collation table: larger than 16 MB\n");
 }
 
 } // namespace

@@ -7,8 +7,13 @@
 
 #include <ostream>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace tartivo::cli::testing {
 namespace {
@@ -135,8 +140,126 @@ TEST_F(OutputFileTest, OutputIntoMissingFolderFails) {
     folder.write("in.txt", unsorted);
     const ProgramResult result = sort({"-o", "no/such/out.txt", "in.txt"});
     EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_EQ(result.err.rfind("tartivo-sort: no/such/out.txt: ", 0), 0U) << result.err;
+    EXPECT_EQ(result.err, "tartivo-sort: open failed: no/such/out.txt: No such file or directory\n");
     EXPECT_EQ(result.out, "");
+}
+
+// What is not a regular file with one name is written into, never replaced.
+
+TEST_F(OutputFileTest, FifoReaderGetsTheResult) {
+    folder.write("in.txt", unsorted);
+    ASSERT_EQ(mkfifo(folder.path("fifo").c_str(), 0600), 0);
+    fs::create_symlink("fifo", folder.path("to-fifo"));
+    for (const char* target : {"fifo", "to-fifo"}) {
+        // The reader is there before the writer; the result fits in the pipe's buffer.
+        const int reader = ::open(folder.path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        const ProgramResult result = sort({"-o", target, "in.txt"});
+        EXPECT_EQ(result.exitStatus, 0) << target << ": " << result.err;
+        std::string got(4096, '\0');
+        const ssize_t length = ::read(reader, got.data(), got.size());
+        ::close(reader);
+        EXPECT_EQ(got.substr(0, length > 0 ? static_cast<std::size_t>(length) : 0), sorted) << target;
+        EXPECT_TRUE(fs::is_fifo(folder.path("fifo"))) << target;
+    }
+}
+
+TEST_F(OutputFileTest, HardLinkedFileKeepsSharingTheResult) {
+    folder.write("in.txt", unsorted);
+    folder.write("out.txt", "old contents, longer than the result\n");
+    fs::create_hard_link(folder.path("out.txt"), folder.path("other-name.txt"));
+    const ProgramResult result = sort({"-o", "out.txt", "in.txt"});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(folder.read("out.txt"), sorted);
+    EXPECT_EQ(folder.read("other-name.txt"), sorted);
+    EXPECT_EQ(fs::hard_link_count(folder.path("out.txt")), 2U);
+}
+
+TEST_F(OutputFileTest, LinkToAnOpenDescriptorWritesThroughIt) {
+    folder.write("in.txt", unsorted);
+    // Links of the folder's own, never the machine's /dev/stdout, which a fault would replace.
+    fs::create_symlink("/proc/self/fd/1", folder.path("stdout-link"));
+    fs::create_symlink("stdout-link", folder.path("link-to-link"));
+    for (const char* target : {"stdout-link", "link-to-link"}) {
+        // Standard output a pipe, whose /proc link leads to no file name.
+        const ProgramResult result = runProgram(
+            "/bin/sh", {{"-c", "\"$0\" --table table.txt -o \"$1\" in.txt | cat", sortProgramPath(),
+                         target},
+                        "",
+                        folder.path(),
+                        {}});
+        EXPECT_EQ(result.exitStatus, 0) << target << ": " << result.err;
+        EXPECT_EQ(result.out, sorted) << target;
+    }
+    EXPECT_TRUE(fs::is_symlink(folder.path("stdout-link")));
+}
+
+TEST_F(OutputFileTest, SocketIsNeverReplaced) {
+    folder.write("in.txt", unsorted);
+    const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = folder.path("socket");
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    path.copy(address.sun_path, path.size());
+    ASSERT_EQ(::bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const ProgramResult result = sort({"-o", "socket", "in.txt"});
+    ::close(server);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.err.rfind("tartivo-sort: open failed: socket: ", 0), 0U) << result.err;
+    EXPECT_TRUE(fs::is_socket(path));
+}
+
+// Device nodes of the scratch folder's own (made as root only), so that a fault could
+// never replace the machine's /dev/null or /dev/full.
+struct DeviceCase {
+    const char* name;
+    unsigned minor; // of the memory devices, major 1
+    int exitStatus;
+    const char* err;
+};
+
+TEST_F(OutputFileTest, DeviceNodeIsWrittenIntoNotReplaced) {
+    folder.write("in.txt", unsorted);
+    const bool root = geteuid() == 0;
+    for (const DeviceCase& c :
+         {DeviceCase{"null", 3, 0, ""},
+          DeviceCase{"full", 7, 2, "write failed: {}: No space left on device\n"}}) {
+        std::string target = "/dev/" + std::string(c.name);
+        if (root) {
+            target = folder.path(c.name);
+            ASSERT_EQ(mknod(target.c_str(), S_IFCHR | 0666, makedev(1, c.minor)), 0);
+        } else if (c.exitStatus == 0) {
+            continue; // only the failure is worth trying on the machine's own device
+        }
+        const ProgramResult result = sort({"-o", target, "in.txt"});
+        EXPECT_EQ(result.exitStatus, c.exitStatus) << c.name << ": " << result.err;
+        std::string err = c.err;
+        if (const auto at = err.find("{}"); at != std::string::npos)
+            err = "tartivo-sort: " + err.replace(at, 2, target);
+        EXPECT_EQ(result.err, err);
+        struct stat info {};
+        ASSERT_EQ(stat(target.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISCHR(info.st_mode)) << c.name;
+        EXPECT_EQ(info.st_rdev, makedev(1, c.minor)) << c.name;
+    }
+    if (!root)
+        GTEST_SKIP() << "mknod needs root; only /dev/full was tried";
+}
+
+// A writable file in a folder that may not be written is written into, as GNU sort does.
+TEST_F(OutputFileTest, FileInReadOnlyFolderIsWrittenInto) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write any folder";
+    folder.write("in.txt", unsorted);
+    fs::create_directory(folder.path("locked"));
+    folder.write("locked/out.txt", "old\n");
+    fs::permissions(folder.path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+    const ProgramResult result = sort({"-o", "locked/out.txt", "in.txt"});
+    fs::permissions(folder.path("locked"), fs::perms::owner_all);
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(folder.read("locked/out.txt"), sorted);
 }
 
 TEST_F(OutputFileTest, OutputOntoFolderFails) {

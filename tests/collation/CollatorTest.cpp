@@ -320,6 +320,38 @@ TEST(CollatorTableTest, BytesInMemoryAndVersions) {
     EXPECT_NE(changed.version(), fromFile.version());
 }
 
+TEST(CollatorTableTest, VersionsNameEveryOptionThatChangesKeys) {
+    const CollatorOptions choices[] = {
+        {}, {2, false, false}, {1, false, false}, {3, true, false}, {3, false, true}, {1, true, true},
+    };
+    std::vector<std::string> versions;
+    for (const CollatorOptions& options : choices)
+        versions.push_back(Collator(TARTIVO_BUILT_TABLE, options).version());
+    for (std::size_t i = 0; i < versions.size(); ++i)
+        for (std::size_t k = i + 1; k < versions.size(); ++k)
+            EXPECT_NE(versions[i], versions[k]) << i << " and " << k;
+    EXPECT_EQ(Collator(TARTIVO_BUILT_TABLE, {3, true, false}).version(), versions[3]);
+}
+
+// A device without end, a file far larger than any table or a line longer than any table
+// line is refused with the path named, before its bytes fill memory.
+TEST(CollatorTableTest, OversizedTablesAreRefusedNamingThem) {
+    const testing::ScratchFolder folder;
+    std::string huge = fileBytes(TARTIVO_BUILT_TABLE);
+    huge.resize((std::size_t{16} << 20) + 1, '\n');
+    const std::string longLine = "F=\n[0628][0010,0005,0005]" + std::string(70000, ' ') + "\n";
+    for (const std::string& path : {std::string("/dev/zero"), folder.write("huge.txt", huge),
+                                    folder.write("long-line.txt", longLine)}) {
+        try {
+            const Collator collator(path);
+            ADD_FAILURE() << path << " loaded";
+        } catch (const TableError& error) {
+            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_THROW(Collator(std::string("/tmp/a\0zzz", 10)), TableError);
+}
+
 TEST(CollatorTableTest, TheShippedTableIsFoundOrChosenByTheEnvironment) {
     const Collator shipped = Collator::shipped();
     EXPECT_EQ(shipped.version(), Collator(TARTIVO_BUILT_TABLE).version());
@@ -330,6 +362,21 @@ TEST(CollatorTableTest, TheShippedTableIsFoundOrChosenByTheEnvironment) {
     EXPECT_EQ(Collator::shippedTablePath(), path);
     EXPECT_THROW(Collator::shipped(), TableError);
     ::unsetenv("TARTIVO_TABLE");
+}
+
+// Bytes that are not UTF-8 decode alike, yet only identical words may compare equal: the
+// bytes decide, both ways round, and the sort and compare agree.
+TEST_F(CollatorTest, DistinctBytesNeverCompareEqual) {
+    const std::string pairs[][2] = {
+        {"\xff", "\xfe"}, {"\xd8", "\xd9"}, {"\xd8\xa8\xff", "\xd8\xa8\xfe"},
+        {"\xef\xbf\xbd", "\xff"}, {"\xed\xa0\x80", "\xed\xa0\x81"},
+    };
+    for (const auto& pair : pairs) {
+        const int order = collator.compare(std::string_view(pair[0]), std::string_view(pair[1]));
+        EXPECT_NE(order, 0) << pair[0] << " " << pair[1];
+        EXPECT_EQ(collator.compare(std::string_view(pair[1]), std::string_view(pair[0])), -order);
+        EXPECT_EQ(collator.compare(std::string_view(pair[0]), std::string_view(pair[0])), 0);
+    }
 }
 
 TEST(CollatorThreadTest, ManyThreadsShareOneCollator) {

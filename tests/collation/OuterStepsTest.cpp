@@ -14,7 +14,7 @@ namespace tartivo {
 // Takes the steps away from a table, which then keys every unit outside the block the slow way.
 class OuterStepsProbe {
 public:
-    static void dropSteps(CollationTable& table) { table.outerSteps.reset(); }
+    static void dropSteps(CollationTable& table) { table.ownData().outerSteps.reset(); }
 };
 
 namespace {

@@ -138,7 +138,16 @@ TEST_F(SortKeyBuilderTest, WorkedExamplesAndEdgeCases) {
         {"final yeh with hamza keys as yeh and hamza above", u"\u062A\u0626", 3,
          bytes({0x20, 0x61, 0x62, 0x04, 0x01, 0x01, 0x05, 0x01, 0x01})},
         {"yeh with hamza alone is final", u"\u0626", 1, bytes({0x61, 0x62})},
-        {"yeh with hamza before CR is medial", u"\u062A\u0626\r", 1, bytes({0x20, 0x60})},
+        // Only a letter of the same word after it, marks passed over, makes it medial.
+        {"yeh with hamza before CR is final", u"\u062A\u0626\r", 1, bytes({0x20, 0x61, 0x62})},
+        {"yeh with hamza before a space is final", u"\u0626 \u062A", 1,
+         bytes({0x61, 0x62, 0x41, 0x20})},
+        {"yeh with hamza before TAB is final", u"\u0626\t", 1, bytes({0x61, 0x62})},
+        {"yeh with hamza before ZWNJ is final", u"\u0626\u200C\u062A", 1,
+         bytes({0x61, 0x62, 0x70, 0x20})},
+        {"yeh with hamza, a mark, then a letter is medial", u"\u0626\u064E\u062A", 1,
+         bytes({0x60, 0x20})},
+        {"yeh with hamza and marks at the end is final", u"\u0626\u064E", 1, bytes({0x61, 0x62})},
         {"spelled yeh and hamza above stay", u"\u062A\u06CC\u0654\u062A", 1,
          bytes({0x20, 0x61, 0x62, 0x20})},
         {"yeh barree with hamza", u"\u06D3", 1, bytes({0x63, 0x62})},
@@ -239,6 +248,22 @@ TEST_F(SortKeyBuilderTest, CompareWordsOrdersByKeyThenLength) {
     for (const Case& c : cases) {
         const int32_t result = table.compareWords(c.first, c.second, 3);
         EXPECT_EQ((result > 0) - (result < 0), c.expected);
+    }
+}
+
+// A pair of marks written out of canonical order is no pair once the word is prepared; the
+// short forms of a key must see it so too when a hamza letter later sends the word to be
+// prepared after the pair was walked.
+TEST(SortKeyBuilderTablesTest, AMarkPairOutOfOrderIsNoContraction) {
+    CollationTable table = loadedTable(lines({"3=", "[06EB][006A,0001,0001]",
+                                              "[06EB,064D][010F,0001,0001]",
+                                              "[0627][0020,0001,0001]", "[0654][0030,0001,0001]"}));
+    for (const std::u16string word : {u"\u06EB\u064D\u0623", u"\u0627\u06EB\u064D\u0623\u0627",
+                                      u"\u06EB\u064D"}) {
+        const std::string key = table.sortKey(word, 3);
+        ASSERT_FALSE(key.empty());
+        EXPECT_EQ(static_cast<unsigned char>(key[key[0] == 0x20 ? 1 : 0]), 0x6A);
+        expectShortForms(table, word, 3, key);
     }
 }
 

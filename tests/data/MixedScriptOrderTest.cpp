@@ -138,8 +138,15 @@ TEST_F(MixedScript, NormalizationAndIgnorablesLeaveKeysAlone) {
             while (at < padded.size() &&
                    (unicode::combiningClass(padded[at]) != 0 || padded[at] == u'\u06BE'))
                 ++at;
-            // Nor at the end, where a final yeh with hamza would turn medial (as before CR).
-            if (at == padded.size())
+            // Nor right after a yeh with hamza (or an Arabic yeh, which a hamza mark joins),
+            // which a CR or a control after it makes final (marks and ignorable joiners
+            // between them pass).
+            std::size_t before = at;
+            while (before > 0 && (unicode::combiningClass(padded[before - 1]) != 0 ||
+                                  unicode::isDefaultIgnorable(padded[before - 1])))
+                --before;
+            if (at == padded.size() ||
+                (before > 0 && (padded[before - 1] == u'\u0626' || padded[before - 1] == u'\u064A')))
                 at = 0;
             padded.insert(at, 1, pick(ignorables));
         }

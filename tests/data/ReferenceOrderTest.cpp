@@ -59,8 +59,22 @@ ReferenceTable readReferenceTable(const std::string& bytes) {
     return table;
 }
 
-// Hamza forms: أ إ ؤ ۓ and a final ئ become base letter plus hamza mark, a medial ئ the
-// hamza.
+// Whether a letter of the word comes after position `at`, marks and ignorables other than
+// U+200C passed over.
+bool letterAfter(const std::u16string& word, std::size_t at) {
+    for (std::size_t k = at + 1; k < word.size(); ++k) {
+        const unicode::Category category = unicode::category(word[k]);
+        if (category == unicode::Category::Mn || category == unicode::Category::Mc ||
+            category == unicode::Category::Me ||
+            (word[k] != u'\u200C' && unicode::isDefaultIgnorable(word[k])))
+            continue;
+        return category <= unicode::Category::Lo;
+    }
+    return false;
+}
+
+// Hamza forms: أ إ ؤ ۓ and a final ئ become base letter plus hamza mark, a medial ئ (one a
+// letter of its word follows) the hamza.
 std::u16string rewriteHamzaForms(const std::u16string& word) {
     std::u16string out;
     for (std::size_t i = 0; i < word.size(); ++i) {
@@ -69,7 +83,7 @@ std::u16string rewriteHamzaForms(const std::u16string& word) {
         case u'\u0625': out += u"\u0627\u0655"; break;
         case u'\u0624': out += u"\u0648\u0654"; break;
         case u'\u06D3': out += u"\u06D2\u0654"; break;
-        case u'\u0626': out += i + 1 < word.size() ? u"\u0621" : u"\u06CC\u0654"; break;
+        case u'\u0626': out += letterAfter(word, i) ? u"\u0621" : u"\u06CC\u0654"; break;
         default: out += word[i];
         }
     }

@@ -55,7 +55,12 @@ protected:
             const bool splitsPair = p > 0 && p < word.size() &&
                                     generated.hasList.count(word[p - 1]) != 0 &&
                                     generated.contractionSeconds.count(word[p]) != 0;
-            const bool followsFinalYeh = p == word.size() && p > 0 && word.back() == 0x0626;
+            // Whatever comes right after a yeh with hamza (marks passed over) decides
+            // whether it is final.
+            std::size_t before = p;
+            while (before > 0 && unicode::combiningClass(word[before - 1]) != 0)
+                --before;
+            const bool followsFinalYeh = before > 0 && word[before - 1] == 0x0626;
             const bool beforeMark = p < word.size() && unicode::combiningClass(word[p]) != 0;
             if (!splitsPair && !followsFinalYeh && !beforeMark)
                 safe.push_back(p);

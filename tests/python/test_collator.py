@@ -3,11 +3,13 @@
 import os
 import pathlib
 import random
+import re
 
 import pytest
 
+import children
 import tartivo
-from wordlists import DATA, random_words
+from wordlists import BEH_LAST_TABLE, DATA, SHIPPED_TABLE, random_words, whole_order_key
 
 # (a, b, first level that tells them apart): beh with and without a fatha differ in marks;
 # keheh and Arabic kaf, Farsi and Arabic yeh are look-alike letters; alif and alif madda
@@ -47,6 +49,36 @@ def test_reverse_is_the_order_backwards(collator):
     words = random_words(500, 2)
     assert collator.sort(words, reverse=True) == collator.sort(words)[::-1]
     assert tartivo.sort(words, reverse=True) == collator.sort(words)[::-1]
+
+
+# Records whose words repeat, so that equal texts must keep their input order.
+@pytest.mark.parametrize("reverse", [False, True])
+def test_sort_with_a_key_is_sorted_in_the_collators_order(collator, reverse):
+    records = [(w, i) for i, w in enumerate(random_words(4000, 14))]
+    expected = sorted(records, key=lambda r: whole_order_key(collator)(r[0]), reverse=reverse)
+    assert collator.sort(records, key=lambda r: r[0], reverse=reverse) == expected
+    assert tartivo.sort(iter(records), key=lambda r: r[0], reverse=reverse) == expected
+    indices = range(len(records))
+    assert collator.sort(indices, key=lambda i: records[i][0], reverse=reverse) == \
+        [r[1] for r in expected]
+
+
+def test_sort_with_a_key_that_fails_or_gives_no_text(collator):
+    with pytest.raises(TypeError, match=r"key\(words\[1\]\) must be str, not int"):
+        collator.sort(["a", 7], key=lambda w: w)
+    with pytest.raises(ZeroDivisionError):
+        collator.sort([1, 0], key=lambda n: str(1 / n))
+
+
+def test_a_key_that_changes_the_callers_list_cannot_break_the_sort(collator):
+    words = ["\u0628", "\u0627", "\u067E"] * 200
+
+    def meddling(word):
+        words.clear()
+        words.extend(["x"] * 5000)
+        return word
+
+    assert collator.sort(words, key=meddling) == ["\u0627"] * 200 + ["\u0628"] * 200 + ["\u067E"] * 200
 
 
 def test_compare_agrees_with_the_order(collator):
@@ -108,10 +140,7 @@ def test_versions():
 
 
 def test_tables_by_path(tmp_path):
-    table = (DATA / "UrduCollationTable.txt").read_bytes()
-    # Beh weighed after every other letter: another order and another version.
-    edited = table.replace(b"[0628][0066,0005,0005]", b"[0628][0FFF,0005,0005]")
-    assert edited != table
+    edited = BEH_LAST_TABLE
     path = tmp_path / "edited.txt"
     path.write_bytes(edited)
     for given in (path, str(path), os.fsencode(path)):
@@ -129,6 +158,22 @@ def test_bad_tables_raise_table_error_naming_the_path(tmp_path):
     for path in (tmp_path / "missing.txt", tmp_path, not_a_table, empty):
         with pytest.raises(tartivo.TableError, match=str(path)):
             tartivo.Collator(path)
+
+
+@pytest.fixture(scope="module")
+def oversized_table(tmp_path_factory):
+    return children.oversized_table(tmp_path_factory.mktemp("tables"))
+
+
+# A table file is read with a bound (16 MB): a larger file or an endless one is refused,
+# naming it, before the process grows by more than the bound.
+def test_endless_and_oversized_tables_are_refused_before_memory_grows(oversized_table):
+    for path in ("/dev/zero", oversized_table):
+        grown_kb, outcome = children.peak_growth(f"import tartivo\npath = {path!r}",
+                                                 "tartivo.Collator(path)")
+        assert outcome.startswith("TableError: ") and path in outcome, outcome
+        assert re.search(r"(?i)large|size|MB|bytes", outcome), outcome
+        assert grown_kb < 80 * 1024, (path, grown_kb)
 
 
 def test_table_from_the_environment(tmp_path, monkeypatch):
@@ -152,22 +197,88 @@ def test_non_str_raises_type_error(collator, call):
         call(collator)
 
 
-@pytest.mark.parametrize("text", ["\ud800", "\u0628\udc00", "\U0001F600\ud83d", "a\udfff"])
-def test_lone_surrogates_raise_value_error(collator, text):
-    with pytest.raises(ValueError, match="surrogate"):
+# (text, the lone surrogate's code point, its index)
+LONE_SURROGATES = [("\ud800", 0xD800, 0), ("\u0628\udc00", 0xDC00, 1),
+                   ("\U0001F600\ud83d", 0xD83D, 1), ("ab\u00e9\udfff", 0xDFFF, 3)]
+
+
+@pytest.mark.parametrize("text,code,index", LONE_SURROGATES)
+def test_lone_surrogates_raise_value_error_naming_code_point_and_place(collator, text, code,
+                                                                        index):
+    shown = f"U\\+{code:04X} at index {index}\\)"
+    with pytest.raises(ValueError, match="text holds a lone surrogate .*" + shown):
         collator.key(text)
-    with pytest.raises(ValueError, match="surrogate"):
-        collator.sort(["\u0628", text])
-    with pytest.raises(ValueError, match="surrogate"):
+    with pytest.raises(ValueError, match=r"words\[2\] holds .*" + shown):
+        collator.sort(["\u0628", "a", text])
+    with pytest.raises(ValueError, match=r"key\(words\[1\]\) holds .*" + shown):
+        collator.sort([0, 1], key=["a", text].__getitem__)
+    with pytest.raises(ValueError, match="a holds .*" + shown):
         collator.compare(text, "a")
 
 
-@pytest.mark.parametrize("options", [{"levels": 0}, {"levels": 4}])
-def test_bad_options_raise(options):
-    with pytest.raises(ValueError):
-        tartivo.Collator(**options)
+# (keyword options, the error they raise): levels is an int from 1 to 3, not a bool; the
+# flags are True or False, not numbers or None.
+BAD_OPTIONS = [
+    ({"levels": 0}, ValueError), ({"levels": 4}, ValueError), ({"levels": 2**70}, ValueError),
+    ({"levels": True}, TypeError), ({"levels": 2.0}, TypeError), ({"levels": "2"}, TypeError),
+    ({"numeric": 1}, TypeError), ({"numeric": None}, TypeError),
+    ({"dictionary_order": 0}, TypeError), ({"dictionary_order": "yes"}, TypeError),
+]
+
+
+@pytest.mark.parametrize("options,error", BAD_OPTIONS)
+def test_bad_options_raise(options, error):
+    table = SHIPPED_TABLE
+    for make in (tartivo.Collator, lambda **o: tartivo.Collator.from_bytes(table, **o)):
+        with pytest.raises(error, match=next(iter(options))):
+            make(**options)
     with pytest.raises(TypeError):
         tartivo.Collator(None, 3)  # levels is keyword-only
+
+
+def test_options_of_the_right_types_are_taken():
+    import numpy
+    c = tartivo.Collator(levels=numpy.int64(2), numeric=True, dictionary_order=False)
+    assert (c.levels, c.numeric, c.dictionary_order) == (2, True, False)
+
+
+def test_a_path_with_a_nul_byte_is_refused_not_cut_short(tmp_path):
+    # The part before the NUL is a real table: cut short there, the path would load it.
+    table = tmp_path / "a"
+    table.write_bytes(SHIPPED_TABLE)
+    for given in (str(table) + "\x00zzz", os.fsencode(table) + b"\x00zzz"):
+        with pytest.raises(ValueError, match="NUL"):
+            tartivo.Collator(given)
+        with pytest.raises(ValueError, match="NUL"):
+            tartivo.sort(["a"], table=given)
+
+
+def test_from_bytes_loads_a_table_held_in_memory(tmp_path):
+    table, edited = SHIPPED_TABLE, BEH_LAST_TABLE
+    path = tmp_path / "edited.txt"
+    path.write_bytes(edited)
+    for data in (edited, bytearray(edited), memoryview(edited)):
+        c = tartivo.Collator.from_bytes(data, levels=2)
+        assert c == tartivo.Collator(path, levels=2)
+        assert c.version == tartivo.Collator(path, levels=2).version
+        assert c.sort(["\u0628", "\u062A"]) == ["\u062A", "\u0628"]
+    assert tartivo.Collator.from_bytes(table) == tartivo.Collator()
+    with pytest.raises(tartivo.TableError, match="in memory"):
+        tartivo.Collator.from_bytes(b"hello=\nworld\n")
+    with pytest.raises(TypeError, match="not str"):
+        tartivo.Collator.from_bytes(table.decode("utf-8"))
+    # The contents where the path goes: refused with a pointer to from_bytes, not quoted.
+    with pytest.raises(ValueError, match="from_bytes") as refused:
+        tartivo.Collator(table)
+    assert len(str(refused.value)) < 200
+
+
+def test_repr_shows_every_option():
+    c = tartivo.Collator(levels=2, numeric=True)
+    shown = repr(c)
+    assert shown.startswith("<tartivo.Collator ") and shown.endswith(">")
+    for part in ("levels=2", "numeric=True", "dictionary_order=False", repr(c.version)):
+        assert part in shown, shown
 
 
 def test_help_reads_well():

@@ -5,11 +5,7 @@ import concurrent.futures
 import pytest
 
 import tartivo
-from wordlists import random_words, tartivo_sort
-
-
-def utf16_length(word):
-    return len(word.encode("utf-16-le")) // 2
+from wordlists import random_words, tartivo_sort, whole_order_key
 
 
 @pytest.mark.parametrize("seed", range(4))
@@ -23,7 +19,7 @@ def test_sort_equals_sorted_by_key_equals_tartivo_sort(tmp_path, seed, levels):
     # Words with equal keys (alike at these levels, or made of characters the table does
     # not weigh) come out by length and code units, as tartivo-sort puts them; sorted()
     # keeps them in input order.
-    assert by_sort == sorted(words, key=lambda w: (c.key(w), utf16_length(w), w.encode("utf-16-be")))
+    assert by_sort == sorted(words, key=whole_order_key(c))
     assert by_sort == tartivo_sort(words, tmp_path, "-l", str(levels))
     distinct = list({c.key(w): w for w in words}.values())
     assert c.sort(distinct) == sorted(distinct, key=c.key)
@@ -41,6 +37,31 @@ def test_pandas_sort_values_by_key(collator, golden):
     assert ordered.tolist() == golden
     frame = pandas.DataFrame({"word": golden[::-1], "n": range(len(golden))})
     assert frame.sort_values("word", key=lambda c: c.map(tartivo.key))["word"].tolist() == golden
+
+
+@pytest.mark.parametrize("levels", [1, 3])
+def test_pandas_key_sorts_frames_in_the_collators_order(levels):
+    pandas = pytest.importorskip("pandas")
+    c = tartivo.Collator(levels=levels)
+    words = random_words(3000, 15)  # repeats, and words alike at one level
+    words[::97] = [None] * len(words[::97])
+    frame = pandas.DataFrame({"word": words, "n": range(len(words))})
+    present = sorted((w, n) for n, w in enumerate(words) if w is not None)
+    missing = [n for n, w in enumerate(words) if w is None]
+
+    # Ties on the word are broken by the next column, descending; missing words go last.
+    got = frame.sort_values(["word", "n"], ascending=[True, False], key=tartivo.pandas_key(c))
+    by_word_then_n = sorted(present, key=lambda p: (whole_order_key(c)(p[0]), -p[1]))
+    assert got["n"].tolist() == [n for _, n in by_word_then_n] + sorted(missing, reverse=True)
+    # A stable sort keeps the input order of equal words; reversed, as sorted() does.
+    for ascending in (True, False):
+        got = frame.sort_values("word", key=tartivo.pandas_key(c), kind="stable",
+                                ascending=ascending, na_position="first")
+        expected = sorted(present, key=lambda p: whole_order_key(c)(p[0]), reverse=not ascending)
+        assert got["n"].tolist() == missing + [n for _, n in expected]
+    as_strings = frame.assign(word=frame["word"].astype("string")).set_index("word")
+    assert as_strings.sort_index(key=tartivo.pandas_key(c), kind="stable")["n"].tolist() == \
+        [n for _, n in sorted(present, key=lambda p: whole_order_key(c)(p[0]))] + missing
 
 
 def test_one_collator_shared_by_threads(collator):

@@ -7,6 +7,9 @@ import random
 import subprocess
 
 DATA = pathlib.Path(os.environ["TARTIVO_DATA_DIR"])
+SHIPPED_TABLE = (DATA / "UrduCollationTable.txt").read_bytes()
+# The shipped table with beh weighed after every other letter: another order, another version.
+BEH_LAST_TABLE = SHIPPED_TABLE.replace(b"[0628][0066,0005,0005]", b"[0628][0FFF,0005,0005]")
 
 # Letters, look-alikes, marks, ZWNJ, ASCII, a Latin-1 letter and one outside the BMP, so
 # that every step of the order (letters, marks, variants, length, code points) decides
@@ -39,3 +42,13 @@ def tartivo_sort(words, tmp_path, *options):
 
 def golden_list():
     return (DATA / "golden-dictionary-order.txt").read_text(encoding="utf-8").split()
+
+
+def utf16_length(word):
+    return len(word.encode("utf-16-le")) // 2
+
+
+def whole_order_key(collator):
+    """A key for sorted() that gives the collator's whole order: its key, then the shorter
+    word, then the UTF-16 code units, as tartivo-sort breaks ties between equal keys."""
+    return lambda w: (collator.key(w), utf16_length(w), w.encode("utf-16-be"))

@@ -1,13 +1,17 @@
 """The built tartivo_sqlite extension, from Python's sqlite3 module and the sqlite3 shell."""
 
+import json
 import os
 import random
+import re
 import sqlite3
 import subprocess
+import sys
 
 import pytest
 
-from wordlists import golden_list, random_words, tartivo_sort
+import children
+from wordlists import BEH_LAST_TABLE, golden_list, random_words, tartivo_sort
 
 EXTENSION = os.environ["TARTIVO_SQLITE_EXTENSION"]
 
@@ -146,3 +150,225 @@ def test_a_missing_table_fails_the_load_naming_the_path(tmp_path):
                      env={**os.environ, "TARTIVO_TABLE": missing})
     assert done.returncode != 0
     assert missing in done.stderr
+
+
+@pytest.fixture
+def beh_last(tmp_path):
+    path = tmp_path / "beh-last.txt"
+    path.write_bytes(BEH_LAST_TABLE)
+    return str(path)
+
+
+# (options, tartivo-sort's options for the same order; None where the collation compares
+# keys alone, so that alike words tie and rowid decides)
+LOADED_COLLATIONS = [(None, []), ("levels=3", []), ("numeric", ["-n"]), ("levels=2", None),
+                     (" levels=1 ,numeric", None), ("dictionary_order", ["-d"])]
+
+
+@pytest.mark.parametrize("options,sort_options", LOADED_COLLATIONS)
+def test_a_loaded_collation_orders_by_its_table(db, beh_last, tmp_path, options, sort_options):
+    words = random_words(3000, 41) + ["\u0628 " + str(n) for n in (9, 10, 100)]
+    filled(db, words)
+    arguments = (beh_last,) if options is None else (beh_last, options)
+    version = db.execute(f"SELECT tartivo_load_collation('beh_last', {', '.join('?' * len(arguments))})",
+                         arguments).fetchone()[0]
+    assert "+table." in version and version != db.execute("SELECT urdu_version()").fetchone()[0]
+    got = column(db, "SELECT w FROM t ORDER BY w COLLATE beh_last, rowid")
+    assert got != column(db, "SELECT w FROM t ORDER BY w COLLATE urdu, rowid")
+    if sort_options is not None:
+        assert got == tartivo_sort(words, tmp_path, "--table", beh_last, *sort_options)
+    try:
+        import tartivo
+    except ImportError:
+        return
+    c = tartivo.Collator(beh_last, **dict(
+        (o.split("=")[0], int(o.split("=")[1])) if "=" in o else (o, True)
+        for o in (options or "").replace(",", " ").split()))
+    assert version == c.version
+    if sort_options is None:
+        expected = [w for _, w in sorted(enumerate(words), key=lambda p: (c.key(p[1]), p[0]))]
+    else:
+        expected = c.sort(words)
+    assert got == expected
+
+
+def test_a_loaded_collation_belongs_to_its_connection(db, beh_last):
+    filled(db, ["\u0628", "\u062A"])
+    db.execute("SELECT tartivo_load_collation('beh_last', ?)", (beh_last,))
+    db.execute("CREATE INDEX by_beh_last ON t(w COLLATE beh_last)")
+    assert column(db, "SELECT w FROM t ORDER BY w COLLATE beh_last") == ["\u062A", "\u0628"]
+    other = sqlite3.connect(":memory:")
+    other.enable_load_extension(True)
+    other.load_extension(EXTENSION)
+    with pytest.raises(sqlite3.OperationalError, match="no such collation sequence: beh_last"):
+        other.execute("SELECT 1 ORDER BY 'a' COLLATE beh_last").fetchall()
+    other.close()
+
+
+# (arguments, what the error says)
+LOAD_ERRORS = [
+    ("'x', '{missing}'", "{missing}"),
+    ("'x', '{table}' || char(0) || 'zzz'", "NUL"),
+    ("'x', '{table}', 'levels=4'", "unknown option 'levels=4'"),
+    ("'x', '{table}', 'numeric strength'", "unknown option 'strength'"),
+    ("'x', '{table}', 7", "options must be a text"),
+    ("'', '{table}'", "name"),
+    ("NULL, '{table}'", "name"),
+    ("'x', NULL", "path"),
+    ("'x', x'00'", "path"),
+    ("'urdu', '{table}'", "active statements"),
+]
+
+
+@pytest.mark.parametrize("arguments,message", LOAD_ERRORS)
+def test_load_collation_refuses_what_it_cannot_load(db, beh_last, tmp_path, arguments, message):
+    places = {"table": beh_last, "missing": str(tmp_path / "missing.txt")}
+    with pytest.raises(sqlite3.OperationalError, match="tartivo_load_collation: .*" +
+                       message.format(**places).replace("(", "\\(")):
+        db.execute("SELECT tartivo_load_collation(" + arguments.format(**places) + ")").fetchall()
+    assert column(db, "SELECT w FROM (SELECT 'b' AS w UNION SELECT 'a') ORDER BY w COLLATE urdu") \
+        == ["a", "b"]
+
+
+def test_load_collation_cannot_be_called_from_the_schema(db, beh_last):
+    db.execute("CREATE TABLE log(path TEXT)")
+    db.execute("CREATE TRIGGER load AFTER INSERT ON log BEGIN "
+               "SELECT tartivo_load_collation('x', new.path); END")
+    with pytest.raises(sqlite3.OperationalError, match="unsafe use of tartivo_load_collation"):
+        db.execute("INSERT INTO log VALUES (?)", (beh_last,))
+
+
+@pytest.fixture(scope="module")
+def oversized_table(tmp_path_factory):
+    return children.oversized_table(tmp_path_factory.mktemp("tables"))
+
+
+LOAD_WITH_EXTENSION = f"""
+import sqlite3
+db = sqlite3.connect(":memory:")
+db.enable_load_extension(True)
+"""
+
+
+# A table file is read with a bound (16 MB): a larger file or an endless one is refused,
+# naming it, before the process grows by more than the bound; by tartivo_load_collation
+# and by the extension's own load.
+def test_endless_and_oversized_tables_are_refused_before_memory_grows(oversized_table):
+    for path in ("/dev/zero", oversized_table):
+        for setup, attempt, env in [
+            (LOAD_WITH_EXTENSION + f"db.load_extension({EXTENSION!r})",
+             f"db.execute('SELECT tartivo_load_collation(?, ?)', ('big', {path!r})).fetchall()",
+             None),
+            (LOAD_WITH_EXTENSION, f"db.load_extension({EXTENSION!r})",
+             {**os.environ, "TARTIVO_TABLE": path}),
+        ]:
+            grown_kb, outcome = children.peak_growth(setup, attempt, env)
+            assert outcome.startswith("OperationalError: ") and path in outcome, outcome
+            assert re.search(r"(?i)large|size|MB|bytes", outcome), outcome
+            assert grown_kb < 80 * 1024, (path, grown_kb)
+
+
+RETRY_AFTER_FAILED_LOAD = """
+import os, shutil, sqlite3, sys
+extension, table, path = sys.argv[1:4]
+os.environ["TARTIVO_TABLE"] = path
+
+def connect():
+    db = sqlite3.connect(":memory:")
+    db.enable_load_extension(True)
+    try:
+        db.load_extension(extension)
+    except sqlite3.OperationalError as error:
+        return str(error)
+    return db.execute("SELECT group_concat(w, ' ') FROM (SELECT column1 AS w FROM "
+                      "(VALUES ('\u062A'), ('\u0628')) ORDER BY w COLLATE urdu)").fetchone()[0]
+
+print(connect())
+shutil.copy(table, path)
+print(connect())
+"""
+
+
+def test_a_table_that_failed_to_load_is_tried_again_by_the_next_connection(tmp_path, beh_last):
+    path = tmp_path / "arrives-later.txt"
+    done = subprocess.run([sys.executable, "-c", RETRY_AFTER_FAILED_LOAD, EXTENSION, beh_last,
+                           str(path)], capture_output=True, text=True, timeout=60)
+    assert done.returncode == 0, done.stderr
+    first, second = done.stdout.splitlines()
+    assert str(path) in first
+    assert second == "\u062A \u0628"
+
+
+FAILING_COMPARISONS = """
+import ctypes, json, sqlite3, sys
+fail_new_after = ctypes.CDLL(None).tartivo_fail_new_after
+fail_new_after.argtypes = [ctypes.c_long]
+extension, collation, words = sys.argv[1], sys.argv[2], json.load(sys.stdin)
+db = sqlite3.connect(":memory:", isolation_level=None)
+db.enable_load_extension(True)
+db.load_extension(extension)
+db.execute("CREATE TABLE t(w TEXT)")
+db.executemany("INSERT INTO t VALUES (?)", [(w,) for w in words])
+ordered = f"SELECT w FROM t ORDER BY w COLLATE {collation}, rowid"
+expected = [row[0] for row in db.execute(ordered)]
+
+def outcome(statement, check):
+    try:
+        db.execute(statement).fetchall()
+        fail_new_after(-1)
+        return "right" if check() else "WRONG"
+    except sqlite3.OperationalError as error:
+        fail_new_after(-1)
+        return str(error)
+
+def indexed_right():
+    by_index = [row[0] for row in db.execute(
+        f"SELECT w FROM t INDEXED BY i WHERE w > '' COLLATE {collation} ORDER BY w COLLATE {collation}, rowid")]
+    right = by_index == [w for w in expected if w > ""] and \
+        db.execute("PRAGMA integrity_check").fetchone()[0] == "ok"
+    db.execute("DROP INDEX i")
+    return right
+
+outcomes = []
+for allowed in range(0, 120, 2):
+    fail_new_after(allowed)
+    outcomes.append(outcome(ordered, lambda: [row[0] for row in db.execute(ordered)] == expected))
+    fail_new_after(allowed)
+    outcomes.append(outcome(f"CREATE INDEX i ON t(w COLLATE {collation})", indexed_right))
+    assert db.execute("SELECT count(*) FROM sqlite_master WHERE name = 'i'").fetchone()[0] == 0
+print(json.dumps(outcomes))
+"""
+
+
+# Comparisons that fail (out of memory inside the collation, here from a preloaded operator
+# new that fails on request) stop the statement instead of sorting or indexing partly in
+# another order: every ORDER BY and CREATE INDEX either comes out right or is interrupted,
+# and an interrupted CREATE INDEX leaves no index behind.
+@pytest.mark.parametrize("collation", ["urdu", "urdu1"])
+def test_a_failing_comparison_interrupts_the_statement_instead_of_mixing_orders(collation):
+    rng = random.Random(51)
+    # Words of growing lengths met in random order, so that comparisons keep needing memory.
+    words = [w * rng.randint(1, 40) for w in random_words(3000, 52) if w]
+    env = {**os.environ, "LD_PRELOAD": os.environ["TARTIVO_FAILING_NEW"]}
+    done = subprocess.run([sys.executable, "-c", FAILING_COMPARISONS, EXTENSION, collation],
+                          input=json.dumps(words), capture_output=True, text=True, env=env,
+                          timeout=240)
+    assert done.returncode == 0, done.stderr
+    outcomes = json.loads(done.stdout)
+    assert set(outcomes) <= {"right", "interrupted"}, outcomes
+    assert "interrupted" in outcomes
+
+
+def test_the_extension_exports_only_its_entry_point():
+    assert children.exported_symbols(EXTENSION) == ["sqlite3_tartivosqlite_init"]
+
+
+def test_module_and_extension_work_side_by_side_in_one_process(db):
+    tartivo = pytest.importorskip("tartivo")
+    assert children.exported_symbols(tartivo._tartivo.__file__) == ["PyInit__tartivo"]
+    words = random_words(5000, 53)
+    filled(db, words)
+    c = tartivo.Collator()
+    assert column(db, "SELECT w FROM t ORDER BY w COLLATE urdu") == c.sort(words)
+    assert column(db, "SELECT urdu_key(w) FROM t ORDER BY rowid") == [c.key(w) for w in words]
+    assert db.execute("SELECT urdu_version()").fetchone()[0] == c.version

@@ -5,7 +5,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, it, before } from 'node:test';
 
-import { readWords, site, sortedByCli, swappedTable, wordLists } from './support/project.mjs';
+import { readWords, root, site, sortedByCli, swappedTable, wordLists } from './support/project.mjs';
 
 const { Collator } = await import(join(site, 'tartivo.mjs'));
 
@@ -80,7 +80,7 @@ describe('numeric: digit runs by value', () => {
             const numeric = await Collator.create({ numeric: true });
             assert.equal(numeric.numeric, true);
             assert.deepEqual(numeric.sort(words), expected);
-            assert.deepEqual([...words].sort(numeric.compare.bind(numeric)), expected);
+            assert.deepEqual([...words].sort(numeric.compare), expected);
             const plain = await Collator.create();
             assert.equal(plain.numeric, false);
             assert.notDeepEqual(plain.sort(words), expected);
@@ -106,8 +106,14 @@ describe('Collator.key and Collator.compare agree with the sort', () => {
         sorted = collator.sort(allWords);
     });
 
-    it('sorting with compare gives the sort order', () => {
-        assert.deepEqual([...allWords].sort(collator.compare.bind(collator)), sorted);
+    it('compare is bound, as Intl.Collator\'s is: words.sort(collator.compare) gives the sort order', () => {
+        const intl = new Intl.Collator('ur');
+        const { compare } = collator;
+        assert.equal(compare, collator.compare, 'one function, as Intl.Collator gives');
+        assert.deepEqual([...allWords].sort(compare), sorted);
+        // The same call shapes as Intl.Collator's compare.
+        for (const use of [(c) => ['ب', 'ا'].sort(c.compare), (c) => [c.compare].map((f) => f('ا', 'ب'))])
+            assert.deepEqual(use(collator), use(intl));
     });
 
     it('keys never decrease along the sorted list, and equal words have equal keys', () => {
@@ -159,6 +165,7 @@ describe('bad input gives a clear Error and leaves the module working', () => {
         [{ table: 42 }, TypeError, /table/],
         [{ tabel: 'x' }, TypeError, /unknown option "tabel"/],
         [{ numeric: 'yes' }, TypeError, /numeric must be true or false/],
+        [{ ignorePunctuation: 1 }, TypeError, /ignorePunctuation must be true or false/],
         ['3', TypeError, /options/],
     ];
     for (const [options, type, message] of badOptions) {
@@ -176,11 +183,38 @@ describe('bad input gives a clear Error and leaves the module working', () => {
             [() => collator.sort(['ا', 'ب\nپ', 'ت']), RangeError, /word 1 holds a line feed/],
             [() => collator.key(undefined), TypeError, /must be a string/],
             [() => collator.compare('ا', {}), TypeError, /second word must be a string/],
+            // A lone surrogate is no character: refused as Python refuses it.
+            [() => collator.sort(['ا', 'ب\uD800']), RangeError, /word 1 holds a lone surrogate/],
+            [() => collator.sort(['\uDC00ب']), RangeError, /word 0 holds a lone surrogate/],
+            [() => collator.key('ک\uDBFF'), RangeError, /lone surrogate/],
+            [() => collator.compare('ا', '\uDFFFا'), RangeError, /second word holds a lone surrogate/],
             [() => new Collator(), TypeError, /Collator.create/],
         ];
         for (const [call, type, message] of calls)
             assert.throws(call, (error) => error instanceof type && message.test(error.message));
         const words = readWords(wordLists[0]);
         assert.deepEqual(collator.sort(words), sortedByCli(words));
+        // A pair of surrogates is a character, as in the CLI.
+        const pairs = ['ب\u{1F600}', 'ا', 'ب'];
+        assert.deepEqual(collator.sort(pairs), sortedByCli(pairs));
+    });
+});
+
+describe('options and versions', () => {
+    it('ignorePunctuation orders as tartivo-sort -d', async () => {
+        const words = ['ب-ت', 'بت', 'ب،پ', 'بپ', '«کتاب»', 'کتاب', 'ا.ب', 'اب', 'ب ت'];
+        const ignoring = await Collator.create({ ignorePunctuation: true });
+        assert.equal(ignoring.ignorePunctuation, true);
+        assert.deepEqual(ignoring.sort(words), sortedByCli(words, ['-d']));
+        assert.notDeepEqual(ignoring.sort(words), (await Collator.create()).sort(words));
+    });
+
+    it('the version names the engine of the npm package and changes with every option', async () => {
+        const engine = readFileSync(join(root, 'CMakeLists.txt'), 'utf8').match(/project\(Tartivo VERSION ([0-9.]+)/)[1];
+        assert.equal(JSON.parse(readFileSync(join(site, 'package.json'), 'utf8')).version, engine);
+        const made = [{}, { levels: 2 }, { numeric: true }, { ignorePunctuation: true }, { table: readFileSync(swappedTable()) }];
+        const versions = await Promise.all(made.map(async (options) => (await Collator.create(options)).version));
+        for (const version of versions) assert.ok(version.startsWith(engine), version);
+        assert.equal(new Set(versions.slice(0, 1).concat(versions.slice(4))).size, 2, 'another table, another version');
     });
 });

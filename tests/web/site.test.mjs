@@ -1,29 +1,30 @@
-// The built site as files: what the page loads fits the size budget, the font is a WOFF2
-// with its licence beside it, and npm pack gives a package with the module and its types.
+// The built site as files: what the page loads fits the size budget, the faces are WOFF2
+// subsets with their licence beside them, npm pack gives a package with the module and its
+// types, and the types serve an import of the package and a direct import of tartivo.mjs.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, symlinkSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { describe, it } from 'node:test';
 
-import { site } from './support/project.mjs';
-
-const pageFiles = ['index.html', 'page.css', 'page.mjs', 'tartivo.mjs', 'tartivo-core.mjs',
-    'tartivo-core.wasm', 'service-worker.js', 'manifest.webmanifest', 'icon.svg'];
+import { pageFiles, scratchFolder, site } from './support/project.mjs';
 
 describe('the built site', () => {
-    it('loads at most 150 KB gzipped, the font aside', () => {
+    it('loads at most 120 KB gzipped, the fonts aside', () => {
         const sizes = pageFiles.map((file) => gzipSync(readFileSync(join(site, file)), { level: 9 }).length);
         const total = sizes.reduce((sum, size) => sum + size, 0);
         console.log(`# gzipped: ${pageFiles.map((file, i) => `${file} ${sizes[i]}`).join(', ')}; total ${total} bytes`);
-        assert.ok(total <= 150_000, `${total} bytes`);
+        assert.ok(total <= 120_000, `${total} bytes`);
     });
 
-    it('ships the Naskh face as a WOFF2 subset with its OFL licence', () => {
-        const font = readFileSync(join(site, 'fonts/NotoNaskhArabic-Tartivo.woff2'));
-        assert.equal(font.subarray(0, 4).toString('latin1'), 'wOF2');
-        assert.ok(font.length < 200_000, `${font.length} bytes`);
+    it('ships the Naskh and Latin faces as WOFF2 subsets with their OFL licence', () => {
+        for (const face of ['NotoNaskhArabic-Tartivo.woff2', 'NotoSans-Tartivo.woff2']) {
+            const font = readFileSync(join(site, 'fonts', face));
+            assert.equal(font.subarray(0, 4).toString('latin1'), 'wOF2', face);
+            assert.ok(font.length < 100_000, `${face}: ${font.length} bytes`);
+        }
         const licence = readFileSync(join(site, 'fonts/OFL.txt'), 'utf8');
         assert.match(licence, /SIL Open Font License/);
         assert.match(licence, /Google/);
@@ -33,6 +34,30 @@ describe('the built site', () => {
         const [packed] = JSON.parse(execFileSync('npm', ['pack', '--dry-run', '--json'], { cwd: site, encoding: 'utf8' }));
         assert.equal(packed.name, 'tartivo');
         assert.deepEqual(packed.files.map((file) => file.path).sort(),
-            ['package.json', 'tartivo-core.mjs', 'tartivo-core.wasm', 'tartivo.d.ts', 'tartivo.mjs']);
+            ['package.json', 'tartivo-core.mjs', 'tartivo-core.wasm', 'tartivo-wasm.mjs', 'tartivo.d.mts', 'tartivo.d.ts', 'tartivo.mjs']);
+    });
+
+    it('has types that tsc finds for the package and for tartivo.mjs imported directly', () => {
+        const folder = scratchFolder();
+        mkdirSync(join(folder, 'node_modules'));
+        symlinkSync(site, join(folder, 'node_modules/tartivo'));
+        symlinkSync(site, join(folder, 'site'));
+        const use = (from) => `import { Collator } from '${from}';
+const collator: Collator = await Collator.create({ levels: 2, numeric: true, ignorePunctuation: true });
+const sorted: string[] = collator.sort(['ب', 'ا']);
+const key: Uint8Array = collator.key('ا');
+const order: number = ['ب', 'ا'].sort(collator.compare).length;
+const version: string = collator.version;
+// @ts-expect-error: a word list, not a word
+collator.sort('ا');
+// @ts-expect-error: levels are 1, 2 or 3
+await Collator.create({ levels: 4 });
+export { sorted, key, order, version };
+`;
+        writeFileSync(join(folder, 'package-import.mts'), use('tartivo'));
+        writeFileSync(join(folder, 'direct-import.mts'), use('./site/tartivo.mjs'));
+        const tsc = createRequire(import.meta.url).resolve('typescript/bin/tsc');
+        execFileSync(process.execPath, [tsc, '--noEmit', '--strict', '--module', 'nodenext', '--target', 'es2022',
+            '--preserveSymlinks', join(folder, 'package-import.mts'), join(folder, 'direct-import.mts')], { cwd: folder, encoding: 'utf8' });
     });
 });

@@ -1,122 +1,230 @@
-// The page: the dialog's input box, Sort button and sorted list, with files, options and a
-// user's own table around them. Everything runs here; nothing is sent anywhere.
-import { Collator } from './tartivo.mjs';
+// The page: what to sort (typed, pasted or a file), how, and the sorted list. The work is
+// done in page-worker.mjs, so that the page answers at once however large the text; the
+// page sends it each request whole and shows the answer to the latest one.
+import { ListView } from './list-view.mjs';
+import { failureMessage, texts } from './page-messages.mjs';
 
 const $ = (id) => document.getElementById(id);
 const input = $('input');
 const sortButton = $('sort');
-const sorted = $('sorted');
-const rows = sorted.querySelector('.rows');
-const count = $('count');
+const list = new ListView($('sorted'));
+const busy = $('busy');
+const progressBar = $('progress');
+const progressText = $('progress-text');
 const status = $('status');
-const unique = $('unique');
-const numeric = $('numeric');
-const saveButton = $('save');
-const copyButton = $('copy');
-const shippedTableButton = $('shipped-table');
+const statusDetail = $('status-detail');
+const columnChooser = $('column');
+const tableHead = $('table-head');
+const root = document.documentElement;
 
-const numberFormat = new Intl.NumberFormat('ur');
-let collator = null;
-let words = [];
+// A large paste becomes a text of its own, as a file does: the input box shows its start.
+const largeText = 200_000;
+const previewLines = 100; // as many as the worker shows of a file
 
-function say(message, isError = false) {
+let nextSourceId = 1;
+let source = { id: nextSourceId++, kind: 'typed', name: '' };
+let nextTableId = 1;
+let table = { id: 0, bytes: null, name: '' };
+let worker = null;
+let workerSourceId = null;
+let requestId = 0;
+let current = null; // { id, onDone, onFail, busyTimer }
+let result = null; // the latest result: { format, kind, columns, rows }
+let results = 0;
+
+function say(message, { error = false, detail = '' } = {}) {
     status.textContent = message;
-    status.classList.toggle('error', isError);
+    status.classList.toggle('error', error);
+    statusDetail.hidden = detail === '';
+    statusDetail.querySelector('code').textContent = detail;
+    if (detail === '') statusDetail.open = false;
 }
 
-// ---- The sorted list: only the rows in view exist, so 100,000 words paint at once.
+// ---- The worker, and one request at a time as the page sees it.
 
-let rowHeight = 0;
-let paintPending = false;
-
-function paintRows() {
-    paintPending = false;
-    rowHeight ||= parseFloat(getComputedStyle(sorted).getPropertyValue('--row')) *
-        parseFloat(getComputedStyle(document.documentElement).fontSize) || 32;
-    rows.style.height = `${words.length * rowHeight}px`;
-    const first = Math.max(0, Math.floor(sorted.scrollTop / rowHeight) - 5);
-    const last = Math.min(words.length, Math.ceil((sorted.scrollTop + sorted.clientHeight) / rowHeight) + 5);
-    const fragment = document.createDocumentFragment();
-    for (let i = first; i < last; i++) {
-        const row = document.createElement('div');
-        row.className = 'row';
-        row.setAttribute('role', 'listitem');
-        row.setAttribute('aria-posinset', i + 1);
-        row.setAttribute('aria-setsize', words.length);
-        row.style.top = `${i * rowHeight}px`;
-        row.textContent = words[i];
-        fragment.append(row);
-    }
-    rows.replaceChildren(fragment);
+function startWorker() {
+    worker = new Worker(new URL('./page-worker.mjs', import.meta.url), { type: 'module' });
+    workerSourceId = null;
+    worker.onmessage = ({ data }) => {
+        if (!current || data.id !== current.id) return;
+        if (data.type === 'progress') showProgress(data);
+        else if (data.type === 'opened') current.onOpened?.(data);
+        else if (data.type === 'result') current.onResult?.(data);
+        else if (data.type === 'failed') finish(current.onFail, data);
+        else finish(current.onDone, data);
+    };
 }
 
-function schedulePaint() {
-    if (!paintPending) {
-        paintPending = true;
-        requestAnimationFrame(paintRows);
-    }
+function finish(handler, data) {
+    clearTimeout(current.busyTimer);
+    busy.hidden = true;
+    root.dataset.state = data.type === 'failed' ? 'failed' : 'done';
+    current = null;
+    handler?.(data);
 }
 
-function showWords(list) {
-    words = list;
-    sorted.scrollTop = 0;
-    paintRows();
-    count.textContent = list.length === 0 ? '' : `${numberFormat.format(list.length)} الفاظ`;
-    saveButton.disabled = copyButton.disabled = list.length === 0;
+function showProgress({ stage, fraction }) {
+    progressText.textContent = texts[{ read: 'reading', sort: 'sorting', write: 'writing' }[stage]];
+    if (fraction === undefined) progressBar.removeAttribute('value');
+    else progressBar.value = fraction;
 }
 
-sorted.addEventListener('scroll', schedulePaint, { passive: true });
-new ResizeObserver(schedulePaint).observe(sorted);
-
-// ---- Sorting: the input box's lines, as the dialog cuts them (a last empty line is none).
-
-function inputWords() {
-    const text = input.value;
-    if (text === '') return [];
-    const lines = text.split('\n');
-    if (text.endsWith('\n')) lines.pop();
-    return lines;
+// Sends a request; what comes back goes to the handlers, unless a later request came first.
+function send(request, handlers) {
+    if (current) clearTimeout(current.busyTimer);
+    const id = ++requestId;
+    current = { id, ...handlers };
+    // Progress shows only for work that takes a while.
+    current.busyTimer = setTimeout(() => {
+        busy.hidden = false;
+    }, 400);
+    root.dataset.state = 'busy';
+    worker.postMessage({ ...request, id });
 }
 
-function withoutRepeats(list) {
-    return list.filter((word, i) => i === 0 || word !== list[i - 1]);
-}
-
-function sortInput() {
-    if (!collator) return;
-    const list = collator.sort(inputWords());
-    showWords(unique.checked ? withoutRepeats(list) : list);
-    say('');
-}
-
-sortButton.addEventListener('click', sortInput);
-unique.addEventListener('change', () => words.length > 0 && sortInput());
-document.addEventListener('keydown', (event) => {
-    if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
-        event.preventDefault();
-        sortInput();
-    }
+$('cancel').addEventListener('click', () => {
+    if (!current) return;
+    worker.terminate();
+    clearTimeout(current.busyTimer);
+    current = null;
+    busy.hidden = true;
+    root.dataset.state = 'cancelled';
+    startWorker();
+    say(texts.cancelled);
 });
 
-// ---- Files in: UTF-8, or UTF-16 with its byte-order mark.
+// ---- Sorting: the request made from the page's controls.
 
-function decodeText(bytes) {
-    const view = new Uint8Array(bytes);
-    const form = view[0] === 0xff && view[1] === 0xfe ? 'utf-16le'
-        : view[0] === 0xfe && view[1] === 0xff ? 'utf-16be' : 'utf-8';
-    return new TextDecoder(form, { fatal: true }).decode(view);
+// The collator the controls ask for.
+function collatorRequest() {
+    return {
+        options: { levels: Number($('strength').value), numeric: $('numeric').checked, ignorePunctuation: $('ignore-punctuation').checked },
+        tableId: table.id,
+        table: table.bytes,
+    };
 }
 
-async function openFile(file) {
-    if (!file) return;
-    try {
-        input.value = decodeText(await file.arrayBuffer()).replace(/\r\n/g, '\n');
-    } catch {
-        say(`«${file.name}» پڑھی نہیں جا سکی: فائل UTF-8 یا UTF-16 میں ہونی چاہیے۔`, true);
-        return;
+function sortRequest() {
+    const request = {
+        type: 'sort',
+        ...collatorRequest(),
+        source: { id: source.id },
+        format: $('format').value,
+        header: $('header').checked,
+        column: Math.max(columnChooser.selectedIndex, 0),
+        unique: $('unique').checked,
+        counts: $('counts').checked,
+        byCount: $('count-order').value === 'count',
+        query: $('search').value.trim(),
+    };
+    // The text goes over once; the worker keeps it while it stays the same.
+    if (workerSourceId !== source.id) {
+        if (source.kind === 'file') request.source.file = source.file;
+        else request.source.text = source.kind === 'typed' ? input.value : source.text;
     }
-    sortInput();
-    say(`«${file.name}» کھولی گئی۔`);
+    workerSourceId = source.id;
+    return request;
+}
+
+function sortNow({ onFail } = {}) {
+    send(sortRequest(), {
+        onOpened: showOpened,
+        onResult: showResult,
+        onDone: ({ pieces }) => list.add(pieces),
+        onFail: (failure) => {
+            workerSourceId = null;
+            if (onFail) onFail(failure);
+            else say(failureMessage(failure.kind, { name: source.name, detail: failure.detail }), { error: true, detail: failure.detail });
+        },
+    });
+}
+
+function showResult(data) {
+    const kind = $('counts').checked ? 'counts' : data.format === 'lines' ? 'lines' : 'table';
+    result = { format: data.format, kind, rows: data.rows };
+    const isTable = data.format !== 'lines';
+    for (const element of document.querySelectorAll('.table-only')) element.hidden = !isTable;
+    if (isTable) {
+        const names = data.columns.map((name, k) => name ?? texts.column(k));
+        if ([...columnChooser.options].map((option) => option.text).join('\t') !== names.join('\t')) {
+            columnChooser.replaceChildren(...names.map((name, k) => new Option(name === '' ? texts.column(k) : name, String(k))));
+        }
+        columnChooser.selectedIndex = data.column;
+    }
+    const headNames = kind === 'table' && data.columns[0] !== null ? data.columns : [];
+    tableHead.hidden = headNames.length === 0;
+    tableHead.replaceChildren(...headNames.map((name) => Object.assign(document.createElement('span'), { textContent: name })));
+    list.show(data.pieces, data.shown, kind);
+    const whole = kind === 'counts' ? texts.distinct(data.rows, data.inputRows)
+        : kind === 'table' ? texts.rows(data.rows) : data.rows === 0 ? '' : texts.words(data.rows);
+    $('count').textContent = data.shown === data.rows ? whole : `${whole} — ${texts.found(data.shown, data.rows)}`;
+    $('save').disabled = $('copy').disabled = data.rows === 0;
+    results++;
+    root.dataset.results = String(results);
+    say(table.bytes ? texts.ownTable(table.name) : '');
+}
+
+function showOpened({ head, lines, shown }) {
+    input.value = head;
+    $('source-info').textContent = texts.opened(source.name, lines, shown);
+}
+
+function resortIfShown() {
+    if (result) sortNow();
+}
+
+sortButton.addEventListener('click', () => sortNow());
+document.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' && (event.ctrlKey || event.metaKey) && !sortButton.disabled) {
+        event.preventDefault();
+        sortNow();
+    }
+});
+for (const id of ['strength', 'numeric', 'ignore-punctuation', 'unique', 'counts', 'count-order', 'format', 'header', 'column']) {
+    $(id).addEventListener('change', () => {
+        document.querySelector('.counts-only').hidden = !$('counts').checked;
+        resortIfShown();
+    });
+}
+let searchTimer = 0;
+$('search').addEventListener('input', () => {
+    clearTimeout(searchTimer);
+    searchTimer = setTimeout(resortIfShown, 150);
+});
+
+// ---- What to sort: the input box, a large paste, or a file.
+
+input.addEventListener('input', () => {
+    if (source.kind !== 'typed') $('source-info').textContent = '';
+    source = { id: nextSourceId++, kind: 'typed', name: '' };
+});
+
+input.addEventListener('paste', (event) => {
+    const text = event.clipboardData.getData('text/plain').replace(/\r\n/g, '\n');
+    if (text.length < largeText) return;
+    event.preventDefault();
+    source = { id: nextSourceId++, kind: 'pasted', text, name: '' };
+    let end = 0;
+    for (let k = 0; k < previewLines && end !== -1; k++) end = text.indexOf('\n', end + 1);
+    input.value = end === -1 ? text : text.slice(0, end + 1);
+    // The worker cuts it into rows now, so that Sort has only to sort.
+    worker.postMessage({ ...sortRequest(), type: 'prepare', id: 0 });
+    let lines = text === '' || text.endsWith('\n') ? 0 : 1;
+    for (let at = text.indexOf('\n'); at !== -1; at = text.indexOf('\n', at + 1)) lines++;
+    $('source-info').textContent = texts.pasted(lines);
+});
+
+function openFile(file) {
+    if (!file) return;
+    const before = source;
+    source = { id: nextSourceId++, kind: 'file', file, name: file.name };
+    sortNow({
+        onFail: (failure) => {
+            say(failureMessage(failure.kind, { name: file.name, detail: failure.detail }), { error: true, detail: failure.detail });
+            // A file that cannot be read changes nothing.
+            source = before;
+        },
+    });
 }
 
 $('open').addEventListener('click', () => $('open-file').click());
@@ -124,7 +232,7 @@ $('open-file').addEventListener('change', (event) => {
     openFile(event.target.files[0]);
     event.target.value = '';
 });
-for (const target of [input, sorted]) {
+for (const target of [input, $('sorted')]) {
     target.addEventListener('dragover', (event) => {
         event.preventDefault();
         input.classList.add('dropping');
@@ -137,60 +245,78 @@ for (const target of [input, sorted]) {
     });
 }
 
-// ---- Results out.
+// ---- Results out: the worker's pieces as they are, never one giant string.
 
-const resultText = () => words.map((word) => `${word}\n`).join('');
-
-saveButton.addEventListener('click', () => {
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([resultText()], { type: 'text/plain;charset=utf-8' }));
-    link.download = 'sorted-words.txt';
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-});
-
-copyButton.addEventListener('click', async () => {
-    try {
-        await navigator.clipboard.writeText(resultText());
-        say('چھانٹی کیے گئے الفاظ نقل ہو گئے۔');
-    } catch {
-        say('نقل نہیں ہو سکے: براؤزر نے اجازت نہیں دی۔', true);
-    }
-});
-
-// ---- The collator: the shipped table or the user's own, digit runs by value or not.
-
-let table = { bytes: undefined, name: '' };
-
-async function useCollator(nextTable) {
-    const options = { numeric: numeric.checked };
-    if (nextTable.bytes !== undefined) options.table = nextTable.bytes;
-    try {
-        collator = await Collator.create(options);
-    } catch (error) {
-        const reason = error.message.replace(/^Tartivo: /, '');
-        say(nextTable.bytes === undefined ? `چھانٹی کا انجن شروع نہیں ہو سکا: ${reason}`
-            : `جدول «${nextTable.name}» درست نہیں: ${reason}`, true);
-        return;
-    }
-    table = nextTable;
-    sortButton.disabled = false;
-    shippedTableButton.hidden = table.bytes === undefined;
-    if (words.length > 0) sortInput();
-    say(table.bytes === undefined ? '' : `جدول «${table.name}» استعمال ہو رہا ہے۔`);
+function savedFile(use) {
+    send({ type: 'save' }, { onDone: ({ file, url }) => use(file, url), onFail: (failure) => say(failureMessage(failure.kind, failure), { error: true, detail: failure.detail }) });
 }
+
+function savedName() {
+    if (result.kind === 'counts') return 'word-counts.tsv';
+    if (result.kind === 'table') return result.format === 'csv' ? 'sorted-table.csv' : 'sorted-table.tsv';
+    return 'sorted-words.txt';
+}
+
+$('save').addEventListener('click', () => savedFile((file, url) => {
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = savedName();
+    link.click();
+}));
+
+$('copy').addEventListener('click', () => savedFile(async (file) => {
+    try {
+        await navigator.clipboard.writeText(await file.text());
+        say(texts.copied);
+    } catch (error) {
+        say(failureMessage('clipboard'), { error: true, detail: String(error) });
+    }
+}));
+
+// ---- The collation table: the shipped one or the user's own.
 
 $('own-table').addEventListener('click', () => $('table-file').click());
 $('table-file').addEventListener('change', async (event) => {
     const file = event.target.files[0];
     event.target.value = '';
-    if (file) await useCollator({ bytes: new Uint8Array(await file.arrayBuffer()), name: file.name });
+    if (!file) return;
+    const before = table;
+    table = { id: nextTableId++, bytes: new Uint8Array(await file.arrayBuffer()), name: file.name };
+    const tableFailed = (failure) => {
+        table = before;
+        say(failureMessage(failure.kind, { name: file.name, detail: failure.detail }), { error: true, detail: failure.detail });
+    };
+    const done = () => {
+        $('shipped-table').hidden = false;
+        say(texts.ownTable(file.name));
+    };
+    if (!result) {
+        send({ type: 'warm', ...collatorRequest() }, { onDone: done, onFail: tableFailed });
+        return;
+    }
+    sortNow({ onFail: tableFailed });
+    current.onResult = (data) => {
+        showResult(data);
+        done();
+    };
 });
-shippedTableButton.addEventListener('click', () => useCollator({ bytes: undefined, name: '' }));
-numeric.addEventListener('change', () => useCollator(table));
+$('shipped-table').addEventListener('click', () => {
+    table = { id: nextTableId++, bytes: null, name: '' };
+    $('shipped-table').hidden = true;
+    resortIfShown();
+    say('');
+});
 
-await useCollator(table);
-document.documentElement.dataset.ready = 'true';
+// ---- Start: the engine loaded in the worker before Sort is offered.
+
+startWorker();
+send({ type: 'warm', ...collatorRequest() }, {
+    onDone: () => {
+        sortButton.disabled = false;
+        root.dataset.ready = 'true';
+    },
+    onFail: (failure) => say(failureMessage('engine'), { error: true, detail: failure.detail }),
+});
 
 if ('serviceWorker' in navigator && location.protocol !== 'file:')
     navigator.serviceWorker.register('service-worker.js').catch(() => {});

@@ -2,9 +2,10 @@
 // to the network first (so an update shows at once) and to the cache when that fails.
 const cacheName = 'tartivo';
 const files = [
-    './', 'index.html', 'page.css', 'page.mjs', 'tartivo.mjs', 'tartivo-core.mjs',
-    'tartivo-core.wasm', 'icon.svg', 'manifest.webmanifest',
-    'fonts/NotoNaskhArabic-Tartivo.woff2', 'fonts/OFL.txt',
+    './', 'index.html', 'page.css', 'page.mjs', 'page-worker.mjs', 'page-messages.mjs',
+    'list-view.mjs', 'tartivo.mjs', 'tartivo-wasm.mjs', 'tartivo-core.mjs', 'tartivo-core.wasm',
+    'icon.svg', 'manifest.webmanifest', 'fonts/NotoNaskhArabic-Tartivo.woff2',
+    'fonts/NotoSans-Tartivo.woff2', 'fonts/OFL.txt',
 ];
 
 self.addEventListener('install', (event) => {

@@ -6,6 +6,8 @@ export interface CollatorOptions {
     levels?: 1 | 2 | 3;
     /** Digit runs compare by their value, so 9 sorts before 10 (false by default). */
     numeric?: boolean;
+    /** Punctuation and symbols count for nothing (false by default). */
+    ignorePunctuation?: boolean;
 }
 
 /** Urdu words in Urdu dictionary order, by the engine of tartivo-sort compiled to WebAssembly. */
@@ -17,10 +19,14 @@ export declare class Collator {
     readonly levels: 1 | 2 | 3;
     /** Whether digit runs compare by their value. */
     readonly numeric: boolean;
-    /** A new array with the words in dictionary order. No word may hold a line feed. */
+    /** Whether punctuation and symbols count for nothing. */
+    readonly ignorePunctuation: boolean;
+    /** Names the order (engine, table, options): keys stored under one version are invalid under another. */
+    readonly version: string;
+    /** A new array with the words in dictionary order. No word may hold a line feed or a lone surrogate (RangeError). */
     sort(words: readonly string[]): string[];
     /** The word's sort key: keys compare as unsigned bytes in the sort's order. */
     key(word: string): Uint8Array;
-    /** Negative, zero or positive as a sorts before, with or after b (for Array.prototype.sort). */
-    compare(a: string, b: string): number;
+    /** Negative, zero or positive as a sorts before, with or after b; bound, so words.sort(collator.compare) works. */
+    readonly compare: (a: string, b: string) => number;
 }

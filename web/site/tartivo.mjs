@@ -1,40 +1,6 @@
 // Tartivo for JavaScript: Urdu words in Urdu dictionary order, sorted by the same engine as
 // tartivo-sort and the desktop dialog, compiled to WebAssembly. Works in browsers and Node.
-import loadTartivoCore from './tartivo-core.mjs';
-
-let corePromise = null;
-
-// The module is instantiated once and shared by every collator.
-function loadCore() {
-    corePromise ??= (async () => {
-        const settings = {};
-        if (typeof window === 'undefined' && typeof process === 'object' && process.versions?.node) {
-            const { readFile } = await import('node:fs/promises');
-            settings.wasmBinary = await readFile(new URL('./tartivo-core.wasm', import.meta.url));
-        }
-        return loadTartivoCore(settings);
-    })();
-    // A failed load (the network gone, say) is tried again by the next create().
-    corePromise.catch(() => {
-        corePromise = null;
-    });
-    return corePromise;
-}
-
-function lastError(core) {
-    const start = core._tartivo_last_error();
-    const bytes = core.HEAPU8;
-    let end = start;
-    while (bytes[end] !== 0) end++;
-    return new TextDecoder().decode(bytes.subarray(start, end));
-}
-
-// Heap room, freed by the caller; an Error rather than a null pointer when the heap is full.
-function allocate(core, bytes) {
-    const pointer = core._malloc(Math.max(bytes, 1));
-    if (pointer === 0) throw new Error('Tartivo: out of memory');
-    return pointer;
-}
+import { allocate, coreError, createCollator, cString } from './tartivo-wasm.mjs';
 
 // Copies a string's UTF-16 code units into the heap at a 2-byte aligned address.
 function writeUnits(core, text, pointer) {
@@ -43,76 +9,55 @@ function writeUnits(core, text, pointer) {
     for (let i = 0; i < text.length; i++) units[at++] = text.charCodeAt(i);
 }
 
-function tableBytes(table) {
-    if (table === undefined || table === null) return null;
-    if (typeof table === 'string') return new TextEncoder().encode(table);
-    if (table instanceof ArrayBuffer) return new Uint8Array(table);
-    if (ArrayBuffer.isView(table))
-        return new Uint8Array(table.buffer, table.byteOffset, table.byteLength);
-    throw new TypeError('Tartivo: table must be the text or the bytes of a table file');
-}
-
+// A word is a string of whole characters: a lone surrogate is refused, as Python refuses it.
 function checkWord(word, what) {
     if (typeof word !== 'string')
         throw new TypeError(`Tartivo: ${what} must be a string, not ${word === null ? 'null' : typeof word}`);
+    if (!word.isWellFormed()) throw new RangeError(`Tartivo: ${what} holds a lone surrogate`);
 }
 
-const knownOptions = new Set(['table', 'levels', 'numeric']);
 const creating = Symbol('creating');
 const collators = new FinalizationRegistry(({ core, pointer }) => core._tartivo_collator_delete(pointer));
 
 export class Collator {
     #core;
     #pointer;
-    #levels;
-    #numeric;
+    #options;
+    #compare;
 
-    constructor(token, core, pointer, levels, numeric) {
+    constructor(token, made) {
         if (token !== creating) throw new TypeError('Tartivo: use await Collator.create(options)');
+        const { core, pointer, ...options } = made;
         this.#core = core;
         this.#pointer = pointer;
-        this.#levels = levels;
-        this.#numeric = numeric;
+        this.#options = options;
         collators.register(this, { core, pointer });
     }
 
     // options.table: the text or bytes of a table file (the shipped table when absent);
     // options.levels: 1, 2 or 3 comparison levels (3 when absent); options.numeric: digit
-    // runs compare by their value (false when absent).
+    // runs compare by their value; options.ignorePunctuation: punctuation and symbols
+    // count for nothing (both false when absent).
     static async create(options = {}) {
-        if (options === null || typeof options !== 'object')
-            throw new TypeError('Tartivo: the options must be an object');
-        for (const name of Object.keys(options))
-            if (!knownOptions.has(name)) throw new TypeError(`Tartivo: unknown option "${name}"`);
-        const levels = options.levels ?? 3;
-        if (!Number.isInteger(levels) || levels < 1 || levels > 3)
-            throw new RangeError('Tartivo: levels must be 1, 2 or 3');
-        const numeric = options.numeric ?? false;
-        if (typeof numeric !== 'boolean') throw new TypeError('Tartivo: numeric must be true or false');
-        const bytes = tableBytes(options.table);
-        const core = await loadCore();
-        let pointer;
-        if (bytes === null) {
-            pointer = core._tartivo_collator_new(0, 0, levels, numeric);
-        } else {
-            const room = allocate(core, bytes.length);
-            try {
-                core.HEAPU8.set(bytes, room);
-                pointer = core._tartivo_collator_new(room, bytes.length, levels, numeric);
-            } finally {
-                core._free(room);
-            }
-        }
-        if (pointer === 0) throw new Error(`Tartivo: ${lastError(core)}`);
-        return new Collator(creating, core, pointer, levels, numeric);
+        return new Collator(creating, await createCollator(options));
     }
 
     get levels() {
-        return this.#levels;
+        return this.#options.levels;
     }
 
     get numeric() {
-        return this.#numeric;
+        return this.#options.numeric;
+    }
+
+    get ignorePunctuation() {
+        return this.#options.ignorePunctuation;
+    }
+
+    // Names the order (engine, table and options): keys stored under one version are
+    // invalid under another.
+    get version() {
+        return cString(this.#core, this.#core._tartivo_collator_version(this.#pointer));
     }
 
     // A new array with the words in dictionary order. A word is one line, so none may hold
@@ -123,7 +68,7 @@ export class Collator {
         let units = 0;
         for (let i = 0; i < count; i++) {
             const word = words[i];
-            if (typeof word !== 'string') checkWord(word, `word ${i}`);
+            if (typeof word !== 'string' || !word.isWellFormed()) checkWord(word, `word ${i}`);
             units += word.length + 1;
         }
         if (count === 0) return [];
@@ -142,7 +87,7 @@ export class Collator {
                 heap[at++] = 10;
             }
             const sorted = core._tartivo_sort(this.#pointer, text, units, order, count);
-            if (sorted < 0) throw new Error(`Tartivo: ${lastError(core)}`);
+            if (sorted < 0) throw coreError(core);
             if (sorted !== count) {
                 const culprit = words.findIndex((word) => word.includes('\n'));
                 throw new RangeError(`Tartivo: word ${culprit} holds a line feed; a word is one line`);
@@ -166,7 +111,7 @@ export class Collator {
         try {
             writeUnits(core, word, room);
             const length = core._tartivo_key(this.#pointer, room, word.length);
-            if (length < 0) throw new Error(`Tartivo: ${lastError(core)}`);
+            if (length < 0) throw coreError(core);
             const start = core._tartivo_key_bytes(this.#pointer);
             return core.HEAPU8.slice(start, start + length);
         } finally {
@@ -174,8 +119,14 @@ export class Collator {
         }
     }
 
-    // Negative, zero or positive as a sorts before, with or after b; usable with Array.sort.
-    compare(a, b) {
+    // Negative, zero or positive as a sorts before, with or after b. Bound to its collator,
+    // as Intl.Collator's is, so that words.sort(collator.compare) works.
+    get compare() {
+        this.#compare ??= (a, b) => this.#compareWords(a, b);
+        return this.#compare;
+    }
+
+    #compareWords(a, b) {
         checkWord(a, 'the first word');
         checkWord(b, 'the second word');
         const core = this.#core;
@@ -184,7 +135,7 @@ export class Collator {
             writeUnits(core, a, room);
             writeUnits(core, b, room + a.length * 2);
             const result = core._tartivo_compare(this.#pointer, room, a.length, room + a.length * 2, b.length);
-            if (result === -2) throw new Error(`Tartivo: ${lastError(core)}`);
+            if (result === -2) throw coreError(core);
             return result;
         } finally {
             core._free(room);

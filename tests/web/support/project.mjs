@@ -11,6 +11,10 @@ export const site = process.env.TARTIVO_WEB_SITE ?? join(root, 'build-web/site')
 export const tartivoSort = process.env.TARTIVO_SORT ?? join(root, 'build/bin/tartivo-sort');
 export const shippedTable = join(root, 'data/UrduCollationTable.txt');
 export const wordLists = ['data/golden-dictionary-order.txt', 'data/sample-words.txt'];
+// What the page loads, the fonts aside.
+export const pageFiles = ['index.html', 'page.css', 'page.mjs', 'page-worker.mjs', 'page-messages.mjs',
+    'list-view.mjs', 'tartivo.mjs', 'tartivo-wasm.mjs', 'tartivo-core.mjs', 'tartivo-core.wasm',
+    'service-worker.js', 'manifest.webmanifest', 'icon.svg'];
 
 for (const [what, path] of [['the built site (scripts/build-web)', join(site, 'tartivo.mjs')],
     ['tartivo-sort (the native build)', tartivoSort]]) {
@@ -52,4 +56,27 @@ export function swappedTable() {
     const file = join(scratchFolder(), 'SwappedTable.txt');
     writeFileSync(file, swapped.join('\r\n'), 'latin1');
     return file;
+}
+
+// A word list of at least `megabytes` MB, one or two of the project's words a line, drawn
+// by a fixed sequence: a large file like a corpus's, the same on every run.
+export function writeLargeWordFile(path, megabytes) {
+    const words = wordLists.flatMap(readWords).filter((word) => word !== '');
+    const encoded = words.map((word) => Buffer.from(word, 'utf8'));
+    const target = megabytes * 1_000_000;
+    const buffer = Buffer.alloc(target + 256);
+    let size = 0;
+    let state = 42;
+    const next = () => {
+        state = (state * 1103515245 + 12345) >>> 0;
+        return state >>> 8;
+    };
+    const newline = 10;
+    while (size < target) {
+        size += encoded[next() % encoded.length].copy(buffer, size);
+        if (next() % 4 === 0) size += encoded[next() % encoded.length].copy(buffer, size);
+        buffer[size++] = newline;
+    }
+    writeFileSync(path, buffer.subarray(0, size));
+    return size;
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tartivo::cli {
+
+struct Options;
+
+// The first option given that the sort cannot carry out yet, as it is named in messages
+// ("-M (--month-sort)"), or none. Such an option is refused rather than ignored.
+std::optional<std::string> unsupportedOption(const Options& options);
+
+} // namespace tartivo::cli

@@ -1,0 +1,93 @@
+// The WebAssembly core, instantiated once per JavaScript realm, and what every caller of
+// it needs: collators made from checked options, heap room, and the core's errors.
+import loadTartivoCore from './tartivo-core.mjs';
+
+let corePromise = null;
+
+export function loadCore() {
+    corePromise ??= (async () => {
+        const settings = {};
+        if (typeof window === 'undefined' && typeof process === 'object' && process.versions?.node) {
+            const { readFile } = await import('node:fs/promises');
+            settings.wasmBinary = await readFile(new URL('./tartivo-core.wasm', import.meta.url));
+        }
+        return loadTartivoCore(settings);
+    })();
+    // A failed load (the network gone, say) is tried again by the next call.
+    corePromise.catch(() => {
+        corePromise = null;
+    });
+    return corePromise;
+}
+
+// The kinds of failure the core reports (web/core/Guarded.h).
+export const errorKinds = ['none', 'table', 'memory', 'unclosed-quote', 'other'];
+
+export function cString(core, start) {
+    const bytes = core.HEAPU8;
+    let end = start;
+    while (bytes[end] !== 0) end++;
+    return new TextDecoder().decode(bytes.subarray(start, end));
+}
+
+// The core's last failure as an Error whose `kind` names it.
+export function coreError(core) {
+    const error = new Error(`Tartivo: ${cString(core, core._tartivo_last_error())}`);
+    error.kind = errorKinds[core._tartivo_last_error_kind()] ?? 'other';
+    return error;
+}
+
+// Heap room, freed by the caller; an Error rather than a null pointer when the heap is full.
+export function allocate(core, bytes) {
+    const pointer = core._malloc(Math.max(bytes, 1));
+    if (pointer === 0) {
+        const error = new Error('Tartivo: out of memory');
+        error.kind = 'memory';
+        throw error;
+    }
+    return pointer;
+}
+
+function tableBytes(table) {
+    if (table === undefined || table === null) return null;
+    if (typeof table === 'string') return new TextEncoder().encode(table);
+    if (table instanceof ArrayBuffer) return new Uint8Array(table);
+    if (ArrayBuffer.isView(table))
+        return new Uint8Array(table.buffer, table.byteOffset, table.byteLength);
+    throw new TypeError('Tartivo: table must be the text or the bytes of a table file');
+}
+
+const knownOptions = new Set(['table', 'levels', 'numeric', 'ignorePunctuation']);
+
+// Checks the options of Collator.create and makes the core's collator: its pointer and
+// the options as taken. Throws as Collator.create documents.
+export async function createCollator(options = {}) {
+    if (options === null || typeof options !== 'object')
+        throw new TypeError('Tartivo: the options must be an object');
+    for (const name of Object.keys(options))
+        if (!knownOptions.has(name)) throw new TypeError(`Tartivo: unknown option "${name}"`);
+    const levels = options.levels ?? 3;
+    if (!Number.isInteger(levels) || levels < 1 || levels > 3)
+        throw new RangeError('Tartivo: levels must be 1, 2 or 3');
+    const numeric = options.numeric ?? false;
+    if (typeof numeric !== 'boolean') throw new TypeError('Tartivo: numeric must be true or false');
+    const ignorePunctuation = options.ignorePunctuation ?? false;
+    if (typeof ignorePunctuation !== 'boolean')
+        throw new TypeError('Tartivo: ignorePunctuation must be true or false');
+    const bytes = tableBytes(options.table);
+    const core = await loadCore();
+    let pointer;
+    if (bytes === null) {
+        pointer = core._tartivo_collator_new(0, 0, levels, numeric, ignorePunctuation);
+    } else {
+        const room = allocate(core, bytes.length);
+        try {
+            core.HEAPU8.set(bytes, room);
+            pointer = core._tartivo_collator_new(room, bytes.length, levels, numeric, ignorePunctuation);
+        } finally {
+            core._free(room);
+        }
+    }
+    if (pointer === 0) throw coreError(core);
+    return { core, pointer, levels, numeric, ignorePunctuation };
+}
