@@ -2,7 +2,7 @@
 
 #include "WideText.h"
 
-#include "io/TextDecoding.h"
+#include "io/WordFileText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,17 +16,6 @@ namespace {
 // A piece of left-to-right text inside an Urdu sentence, kept from reordering its neighbours.
 QString isolated(const QString& text) {
     return QChar(0x2068) + text + QChar(0x2069);
-}
-
-// CR LF becomes LF; a CR elsewhere stays, as it is part of its word.
-void joinCrLf(std::u16string& text) {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            continue;
-        text[kept++] = text[i];
-    }
-    text.resize(kept);
 }
 
 // The message for a file that could not be opened: its name, then why.
@@ -52,13 +41,12 @@ WordFileText readWordFile(const QString& path) {
     }
 
     std::u16string text;
-    if (const auto error = tartivo::appendDecodedText(
+    if (const auto error = tartivo::decodeWordFile(
             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), text)) {
         return cannotOpen(path, QStringLiteral("سطر %1 پر متن درست UTF-8 یا UTF-16 نہیں (%2)۔")
                                     .arg(error->line)
                                     .arg(isolated(QString::fromStdString(error->reason))));
     }
-    joinCrLf(text);
     return {toQString(text), {}};
 }
 

@@ -1,6 +1,8 @@
 #include "cli/AtomicOutput.h"
 
 #include "cli/FileDescriptorIO.h"
+#include "platform/FileReplacement.h"
+#include "platform/PathNames.h"
 
 #include <cerrno>
 #include <climits>
@@ -27,7 +29,7 @@ std::string resolveLink(const std::string& target) {
 }
 
 std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
+    const auto slash = platform::lastSeparator(path);
     if (slash == std::string::npos)
         return ".";
     if (slash == 0)
@@ -36,7 +38,7 @@ std::string folderOf(const std::string& path) {
 }
 
 std::string baseNameOf(const std::string& path) {
-    const auto slash = path.rfind('/');
+    const auto slash = platform::lastSeparator(path);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
@@ -48,11 +50,6 @@ mode_t newFileMode() {
 
 std::string reasonFor(const char* step, int error) {
     return std::string(step) + ": " + std::strerror(error);
-}
-
-// The one step that makes the new contents the target's; 0 or the errno.
-int renameOver(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -123,7 +120,7 @@ std::string AtomicFile::commit() {
         failure = std::strerror(errno);
     fd = -1;
     if (failure.empty()) {
-        if (const int error = renameOver(temporaryPath, path); error != 0)
+        if (const int error = platform::replaceFile(temporaryPath, path); error != 0)
             failure = reasonFor("cannot replace file", error);
     }
     if (failure.empty())
