@@ -60,7 +60,7 @@ TEST(TotalOrderProperty, CompareSortKeysAndPrintedKeysAgree) {
         const GeneratedTable generated = generateTable(random);
         const Collator collator = Collator::fromBytes(generated.fileText);
         // Lists of many sizes, some large enough for the sorts' two-thread paths.
-        const std::size_t count = t % 20 == 19 ? 40000 : 300 + 40 * t;
+        const std::size_t count = t % 20 == 19 ? 40000 : 300 + 40 * static_cast<std::size_t>(t);
         const std::vector<std::u16string> words = randomLines(random, generated, count);
         const std::vector<std::u16string_view> views(words.begin(), words.end());
         const std::vector<std::size_t> order = collator.order(views);
@@ -93,13 +93,17 @@ TEST(TotalOrderProperty, CompareSortKeysAndPrintedKeysAgree) {
         ASSERT_EQ(printed.exitStatus, 0) << printed.err;
         const std::vector<std::string> lines = splitLines(printed.out);
         ASSERT_EQ(lines.size(), words.size());
+        std::string previousKey;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const std::size_t tab = lines[i].find('\t');
             ASSERT_NE(tab, std::string::npos);
             EXPECT_EQ(lines[i].substr(tab + 1), expected[i]) << "table " << t << " line " << i;
-            if (i > 0)
-                ASSERT_LE(lines[i - 1].substr(0, tab), lines[i].substr(0, lines[i].find('\t')))
+            const std::string key = lines[i].substr(0, tab);
+            if (i > 0) {
+                ASSERT_LE(previousKey, key)
                     << "table " << t << " line " << i << "\n" << generated.fileText;
+            }
+            previousKey = key;
         }
     }
 }
