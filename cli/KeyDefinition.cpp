@@ -12,7 +12,7 @@ struct Failure {
 };
 
 Failure badSpec(std::string_view reason, std::string_view definition) {
-    return {std::string(reason) + ": invalid field specification '" + std::string(definition) + "'"};
+    return {std::string(reason) + ": invalid key definition '" + std::string(definition) + "'"};
 }
 
 bool isSpace(char c) {
@@ -81,7 +81,7 @@ KeyField parse(std::string_view definition) {
                      key.endChar, key);
     }
     if (at != definition.size())
-        throw badSpec("stray character in field spec", definition);
+        throw badSpec("stray character in key definition", definition);
     return key;
 }
 
@@ -168,7 +168,7 @@ parseObsoleteKey(std::string_view start, std::optional<std::string_view> end) {
         }
         readModifiers(*end, p, key, BlanksAt::end);
         if (p != end->size())
-            throw badSpec("stray character in field spec", *end);
+            throw badSpec("stray character in key definition", *end);
         // -B is the end of field B; -B.C (C > 0) is C characters into field B+1; -0 is
         // taken as -1, as GNU sort takes it.
         if (endChar == 0) {

@@ -10,7 +10,7 @@
 namespace tartivo::cli {
 
 // Parses a -k argument; on failure, the message GNU sort gives for it (without the
-// program name), such as "field number is zero: invalid field specification '0'".
+// program name), such as "field number is zero: invalid key definition '0'".
 std::variant<KeyField, std::string> parseKeyDefinition(std::string_view definition);
 
 // The obsolete key +POS1 [-POS2] (fields and characters counted from 0, POS2 the first

@@ -132,14 +132,14 @@ TEST_P(FieldFailureTest, ReportsAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FieldFailureTest,
     ::testing::Values(
-        FailureCase{"FieldZero", {"-k", "0"}, "", "field number is zero: invalid field specification '0'"},
-        FailureCase{"EndFieldZero", {"-k1,0"}, "", "field number is zero: invalid field specification '1,0'"},
-        FailureCase{"CharacterZero", {"-k1.0"}, "", "character offset is zero: invalid field specification '1.0'"},
+        FailureCase{"FieldZero", {"-k", "0"}, "", "field number is zero: invalid key definition '0'"},
+        FailureCase{"EndFieldZero", {"-k1,0"}, "", "field number is zero: invalid key definition '1,0'"},
+        FailureCase{"CharacterZero", {"-k1.0"}, "", "character offset is zero: invalid key definition '1.0'"},
         FailureCase{"CharacterNotANumber", {"-k", "1.x"}, "",
                     "invalid number after '.': invalid count at start of 'x'"},
         FailureCase{"FieldNotANumber", {"-k", "x"}, "",
                     "invalid number at field start: invalid count at start of 'x'"},
-        FailureCase{"StrayModifier", {"-k1q"}, "", "stray character in field spec: invalid field specification '1q'"},
+        FailureCase{"StrayModifier", {"-k1q"}, "", "stray character in key definition: invalid key definition '1q'"},
         FailureCase{"EmptySeparator", {"-t", ""}, "", "empty tab"},
         FailureCase{"TwoCharacterSeparator", {"-t", "ab"}, "", "multi-character tab 'ab'"},
         FailureCase{"CsvQuoteSeparator", {"--csv", "-t", "\""}, "",

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -45,11 +46,11 @@ protected:
 };
 
 // GNU's message with our program name (GNU sort names itself by the path it was run by).
+// GNU sort's message in our words: our program name, and a bad -k named a key definition.
 std::string renamed(std::string message) {
-    const std::string from = "/usr/bin/sort";
-    for (std::size_t at = message.find(from); at != std::string::npos; at = message.find(from, at))
-        message.replace(at, from.size(), "tartivo-sort");
-    return message;
+    message = std::regex_replace(message, std::regex("/usr/bin/sort"), "tartivo-sort");
+    message = std::regex_replace(message, std::regex("in field [a-z]+:"), "in key definition:");
+    return std::regex_replace(message, std::regex("invalid field [a-z]+ '"), "invalid key definition '");
 }
 
 TEST_F(OptionSyntaxTest, UsageErrorsInGnuWords) {
