@@ -3,6 +3,7 @@
 #include "cli/ComparisonPlan.h"
 #include "cli/Diagnostics.h"
 #include "cli/ExitStatus.h"
+#include "cli/ExternalSort.h"
 #include "cli/FileDescriptorIO.h"
 #include "cli/InputText.h"
 #include "cli/LineSorting.h"
@@ -201,6 +202,10 @@ int sortOrCheck(const Options& options) {
     if (!collator)
         return exitTrouble;
     const Collator& table = *collator;
+    if (options.merge && !options.check)
+        return mergeSortedInputs(options, table);
+    if (!options.check && sortsOnDisk(options))
+        return sortOnDisk(options, table);
 
     InputText input;
     if (!input.read(options.files, options.check && !options.usesFields(),
