@@ -30,18 +30,6 @@ struct Record {
     }
 };
 
-class Source final : public MergeSource {
-public:
-    Source(int fd, std::string path) : reader(fd, std::move(path)) {}
-    bool next(std::string& failure) override { return reader.next(failure); }
-    std::string_view key() const override { return reader.key(); }
-    std::size_t keysLength() const override { return reader.keysLength(); }
-    std::string_view line() const override { return reader.line(); }
-
-private:
-    RunReader reader;
-};
-
 std::string take(const uint8_t*& at, const uint8_t* end) {
     if (at == end)
         return {};
@@ -66,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         runs[run].push_back({std::move(key), std::move(line), run});
     }
     static TemporaryFiles temporaries({"/tmp"});
-    std::vector<std::unique_ptr<Source>> sources;
+    std::vector<std::unique_ptr<RunReader>> sources;
     std::vector<MergeSource*> pointers;
     std::vector<Record> expected;
     for (std::vector<Record>& run : runs) {
@@ -77,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         for (const Record& record : run)
             TARTIVO_FUZZ_CHECK(writer.add(record.key, record.key.size() / 2, record.line).empty());
         TARTIVO_FUZZ_CHECK(writer.finish().empty());
-        sources.push_back(std::make_unique<Source>(::open(file.path.c_str(), O_RDONLY), file.path));
+        sources.push_back(std::make_unique<RunReader>(::open(file.path.c_str(), O_RDONLY), file.path));
         pointers.push_back(sources.back().get());
         temporaries.remove(file.path); // open still: read to its end
         expected.insert(expected.end(), run.begin(), run.end());
