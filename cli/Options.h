@@ -51,7 +51,8 @@ struct Options {
 
     // Whether the records need the field machinery rather than the whole-line sort.
     bool usesFields() const {
-        return !keyFields.empty() || separator || stable || zeroTerminated || csv || printKeys;
+        return !keyFields.empty() || separator || stable || zeroTerminated || csv || printKeys ||
+               debug;
     }
 };
 

@@ -1,6 +1,7 @@
 #include "cli/SortCommand.h"
 
 #include "cli/ComparisonPlan.h"
+#include "cli/DebugOutput.h"
 #include "cli/Diagnostics.h"
 #include "cli/ExitStatus.h"
 #include "cli/ExternalSort.h"
@@ -147,7 +148,9 @@ int sortByFields(const Options& options, std::basic_string_view<Unit> text, Inpu
     const auto format = [&](std::size_t piece, int /*worker*/, OutputBuffer& out) {
         const std::size_t from = piece * pieceLines;
         const std::size_t to = std::min(from + pieceLines, order.size());
-        if (options.printKeys)
+        if (options.debug)
+            formatRecordsWithDebug(text, order, plan, from, to, out);
+        else if (options.printKeys)
             formatRecordsWithKeys(text, order, plan, from, to, table,
                                   out);
         else
@@ -202,6 +205,8 @@ int sortOrCheck(const Options& options) {
     if (!collator)
         return exitTrouble;
     const Collator& table = *collator;
+    if (options.debug)
+        reportDebugWarnings(options, options.table.value_or(Collator::shippedTablePath()));
     if (options.merge && !options.check)
         return mergeSortedInputs(options, table);
     if (!options.check && sortsOnDisk(options))

@@ -23,7 +23,6 @@ std::optional<std::string> unsupportedOption(const Options& options) {
         {options.month || anyKey(&KeyField::month), "-M (--month-sort)"},
         {options.random || anyKey(&KeyField::random), "-R (--random-sort)"},
         {options.version || anyKey(&KeyField::version), "-V (--version-sort)"},
-        {options.debug, "--debug"},
         {options.separator == U'\0', "-t '\\0' (a NUL field separator)"},
     };
     for (const auto& [given, name] : pending)

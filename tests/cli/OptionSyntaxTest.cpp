@@ -237,7 +237,6 @@ TEST_F(OptionSyntaxTest, PendingOptionsAreRefused) {
         {{"-M"}, "-M (--month-sort)"},
         {{"-R"}, "-R (--random-sort)"},
         {{"-V"}, "-V (--version-sort)"},
-        {{"--debug"}, "--debug"},
         {{"-t", "\\0"}, "-t '\\0' (a NUL field separator)"},
     };
     for (const auto& [args, name] : cases) {

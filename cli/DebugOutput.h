@@ -1,0 +1,28 @@
+#pragma once
+
+#include "cli/OutputBuffer.h"
+#include "sorting/WordOrder.h"
+
+#include <string>
+#include <string_view>
+
+namespace tartivo::cli {
+
+struct ComparisonPlan;
+struct Options;
+
+// --debug, as GNU sort gives it: on standard error, the table that orders text and
+// warnings about options that may not do what was meant (a key of zero width, leading
+// blanks that count, a numeric key over several fields, global options that no key
+// takes); in the output, each line (a TAB shown as '>') followed by a line that underlines
+// each key's part of it, and the whole line when the last resort may decide.
+void reportDebugWarnings(const Options& options, const std::string& tablePath);
+
+void formatRecordsWithDebug(std::string_view text, const WordOrder& order,
+                            const ComparisonPlan& plan, std::size_t from, std::size_t to,
+                            OutputBuffer& out);
+void formatRecordsWithDebug(std::u16string_view text, const WordOrder& order,
+                            const ComparisonPlan& plan, std::size_t from, std::size_t to,
+                            OutputBuffer& out);
+
+} // namespace tartivo::cli
