@@ -157,8 +157,10 @@ std::pair<std::size_t, std::size_t> comparedPart(std::basic_string_view<Unit> re
     return {begin, begin + length};
 }
 
+} // namespace
+
 template <typename Unit>
-void formatWithDebug(std::basic_string_view<Unit> text, const WordOrder& order,
+void formatRecordsWithDebug(std::basic_string_view<Unit> text, const WordOrder& order,
                      const ComparisonPlan& plan, std::size_t from, std::size_t to,
                      OutputBuffer& out) {
     const std::basic_string<Unit> separator = unitsOf<Unit>(plan.separator);
@@ -188,8 +190,6 @@ void formatWithDebug(std::basic_string_view<Unit> text, const WordOrder& order,
             putUnderline(0, widthOf(record), out);
     });
 }
-
-} // namespace
 
 void reportDebugWarnings(const Options& options, const std::string& tablePath) {
     warn("text ordering performed using '" + tablePath + "' sorting rules");
@@ -255,16 +255,9 @@ void reportDebugWarnings(const Options& options, const std::string& tablePath) {
         warn("option '-r' only applies to last-resort comparison");
 }
 
-void formatRecordsWithDebug(std::string_view text, const WordOrder& order,
-                            const ComparisonPlan& plan, std::size_t from, std::size_t to,
-                            OutputBuffer& out) {
-    formatWithDebug(text, order, plan, from, to, out);
-}
-
-void formatRecordsWithDebug(std::u16string_view text, const WordOrder& order,
-                            const ComparisonPlan& plan, std::size_t from, std::size_t to,
-                            OutputBuffer& out) {
-    formatWithDebug(text, order, plan, from, to, out);
-}
+template void formatRecordsWithDebug(std::string_view, const WordOrder&, const ComparisonPlan&,
+                                     std::size_t, std::size_t, OutputBuffer&);
+template void formatRecordsWithDebug(std::u16string_view, const WordOrder&, const ComparisonPlan&,
+                                     std::size_t, std::size_t, OutputBuffer&);
 
 } // namespace tartivo::cli

@@ -18,10 +18,9 @@ struct Options;
 // each key's part of it, and the whole line when the last resort may decide.
 void reportDebugWarnings(const Options& options, const std::string& tablePath);
 
-void formatRecordsWithDebug(std::string_view text, const WordOrder& order,
-                            const ComparisonPlan& plan, std::size_t from, std::size_t to,
-                            OutputBuffer& out);
-void formatRecordsWithDebug(std::u16string_view text, const WordOrder& order,
+// For UTF-8 (char) and UTF-16 (char16_t) text.
+template <typename Unit>
+void formatRecordsWithDebug(std::basic_string_view<Unit> text, const WordOrder& order,
                             const ComparisonPlan& plan, std::size_t from, std::size_t to,
                             OutputBuffer& out);
 
