@@ -44,12 +44,11 @@ public:
         sortByKeyPieces(std::span<Keyed>(keyed), known,
                         WholeKeyPieces{[this](const Keyed& k) { return keyOf(k.slot); }},
                         [this](std::span<Keyed> ended) {
-                            std::sort(ended.begin(), ended.end(),
-                                      [this](const Keyed& a, const Keyed& b) {
-                                          return compareSortOrder(keyOf(a.slot), unitsAt(a.slot),
-                                                                  keyOf(b.slot),
-                                                                  unitsAt(b.slot)) < 0;
-                                      });
+                            std::sort(
+                                ended.begin(), ended.end(), [this](const Keyed& a, const Keyed& b) {
+                                    return compareSortOrder(keyOf(a.slot), unitsAt(a.slot),
+                                                            keyOf(b.slot), unitsAt(b.slot)) < 0;
+                                });
                         });
         for (std::size_t i = 0; i < run.size(); ++i)
             run[i] = original[keyed[i].slot];

@@ -31,9 +31,8 @@ struct KeyedHalves {
 // | second's others], `records` cut to those kept.
 template <typename Record, typename Allocator, typename CountIn, typename KeyInto,
           typename BetweenPasses>
-KeyedHalves keyInHalves(std::vector<Record, Allocator>& records, std::size_t cut,
-                        std::size_t end, CountIn countIn, KeyInto keyInto,
-                        BetweenPasses betweenPasses) {
+KeyedHalves keyInHalves(std::vector<Record, Allocator>& records, std::size_t cut, std::size_t end,
+                        CountIn countIn, KeyInto keyInto, BetweenPasses betweenPasses) {
     KeyedHalves keyed;
     if (cut >= end) {
         const std::size_t count = countIn(0, end);
@@ -49,9 +48,7 @@ KeyedHalves keyInHalves(std::vector<Record, Allocator>& records, std::size_t cut
     records.resize(firstCount + secondCount);
     betweenPasses();
     runBoth([&] { keyed.first = keyInto(0, 0, cut, records.data(), firstCount); },
-            [&] {
-                keyed.second = keyInto(1, cut, end, records.data() + firstCount, secondCount);
-            });
+            [&] { keyed.second = keyInto(1, cut, end, records.data() + firstCount, secondCount); });
     const auto at = [&records](std::size_t index) {
         return records.begin() + static_cast<std::ptrdiff_t>(index);
     };

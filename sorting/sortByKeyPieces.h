@@ -59,10 +59,9 @@ void sortByKeyPieces(std::span<Record> records, std::size_t known, const Pieces&
     while (!work.empty()) {
         const Work item = work.back();
         work.pop_back();
-        const auto ended = std::partition(item.records.begin(), item.records.end(),
-                                          [&](const Record& r) {
-                                              return pieces.endsWithin(r, item.known);
-                                          });
+        const auto ended =
+            std::partition(item.records.begin(), item.records.end(),
+                           [&](const Record& r) { return pieces.endsWithin(r, item.known); });
         const std::span<Record> shorter(item.records.begin(), ended);
         if (shorter.size() > 1)
             settleEnded(shorter);

@@ -31,9 +31,8 @@ void settleRuns(std::span<KeyedRecord> sorted, const SettleTies& settleTies,
                 const FillKeys& fillKeys, int worker) {
     const WholeKeyPieces pieces{keyOf};
     const auto settleEnded = [&](std::span<KeyedRecord> ended) {
-        std::sort(ended.begin(), ended.end(), [](const KeyedRecord& a, const KeyedRecord& b) {
-            return keyOf(a) < keyOf(b);
-        });
+        std::sort(ended.begin(), ended.end(),
+                  [](const KeyedRecord& a, const KeyedRecord& b) { return keyOf(a) < keyOf(b); });
         settleEqualRuns(ended, settleTies, worker);
     };
     forEachEqualRun(sorted, [&](std::span<KeyedRecord> run) {
@@ -55,8 +54,8 @@ void settleRuns(std::span<KeyedRecord> sorted, const SettleTies& settleTies,
 
 } // namespace
 
-void sortKeyedRecords(std::span<KeyedRecord> records, const SettleTies& settleTies,
-                      bool parallel, const FillKeys& fillKeys) {
+void sortKeyedRecords(std::span<KeyedRecord> records, const SettleTies& settleTies, bool parallel,
+                      const FillKeys& fillKeys) {
     sortByPrefixes(records, parallel, [&](std::span<KeyedRecord> sorted, int worker) {
         settleRuns(sorted, settleTies, fillKeys, worker);
     });
