@@ -423,16 +423,7 @@ void CommandLineReader::finish() {
             throw UsageError{"options '-" + *letters + "' are incompatible"};
     }
     options.reverse = global.reverse;
-    options.numeric = global.numeric;
-    options.dictionary = global.dictionary;
-    options.ignoreLeadingBlanks = global.skipStartBlanks;
-    options.ignoreCase = global.ignoreCase;
-    options.nonPrinting = global.nonPrinting;
-    options.generalNumeric = global.generalNumeric;
-    options.humanNumeric = global.humanNumeric;
-    options.month = global.month;
-    options.random = global.random;
-    options.version = global.version;
+    options.globalOrdering = global;
 
     if (options.checkTable && !options.files.empty())
         throw UsageError{"extra operand " + quoteAlways(options.files.front()) +

@@ -56,7 +56,7 @@ public:
 
     void settle(std::span<KeyedRecord> run) {
         prefetchRecords(text, run);
-        if (!plan.explicitKeys) {
+        if (!plan.keysOtherThanLine) {
             settleEqualKeys(run);
             return;
         }
@@ -110,7 +110,7 @@ private:
         unitStarts.assign(1, 0);
         for (const KeyedRecord& record : run) {
             const std::u16string_view line = decodedUnits(recordText(text, record), buffer);
-            if (plan.explicitKeys)
+            if (plan.keysOtherThanLine)
                 table.append(line, keys);
             units.append(line);
             keyStarts.push_back(keys.size());

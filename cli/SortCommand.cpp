@@ -25,6 +25,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <variant>
 
 namespace tartivo::cli {
 
@@ -42,11 +43,11 @@ std::string inputNames(const Options& options) {
     return names;
 }
 
-// The table under the options that the whole-line sort, --check and the field sort's last
-// resort follow (-n, -d, --levels); none, with the message given, when it cannot be loaded.
+// The table under the option that the whole-line sort, --check and the field sort's last
+// resort follow (--levels); none, with the message given, when it cannot be loaded.
 std::optional<Collator> loadCollator(const std::string& path, const Options& options) {
     try {
-        return Collator(path, CollatorOptions{options.levels, options.numeric, options.dictionary});
+        return Collator(path, CollatorOptions{options.levels, false, false});
     } catch (const TableError& error) {
         reportError(error.what());
     }
@@ -131,11 +132,10 @@ void reportUnclosedQuote(const Options& options, std::size_t line) {
 // Sorting by fields, or with any option that the whole-line sort does not know.
 template <typename Unit>
 int sortByFields(const Options& options, std::basic_string_view<Unit> text, InputText& input,
-                 const Collator& table) {
+                 const Collator& table, const ComparisonPlan& plan) {
     // The field sort reads only the keys of most records: UTF-8 input is checked first.
     if (!input.checkDeferred())
         return exitTrouble;
-    const ComparisonPlan plan = planComparison(options);
     const RecordOrder sorted = sortRecords(text, plan, table);
     if (sorted.unclosedQuoteLine) {
         reportUnclosedQuote(options, *sorted.unclosedQuoteLine);
@@ -180,10 +180,10 @@ int checkOrder(const Options& options, std::u16string_view text, const Collator&
 // --check with any option of the field sort.
 template <typename Unit>
 int checkByFields(const Options& options, std::basic_string_view<Unit> text, InputText& input,
-                  const Collator& table) {
+                  const Collator& table, const ComparisonPlan& plan) {
     if (!input.checkDeferred())
         return exitTrouble;
-    const RecordCheck checked = checkRecordOrder(text, planComparison(options), table);
+    const RecordCheck checked = checkRecordOrder(text, plan, table);
     if (checked.unclosedQuoteLine) {
         reportUnclosedQuote(options, *checked.unclosedQuoteLine);
         return exitTrouble;
@@ -194,6 +194,24 @@ int checkByFields(const Options& options, std::basic_string_view<Unit> text, Inp
                           asUtf8(text.substr(checked.disorder->offset, checked.disorder->length)));
 }
 
+// The secret of -R's hash: from --random-source, else the system's; none, with the message
+// given, when the source cannot be read. Read only when some key is R, as GNU sort does.
+std::optional<RandomKeyHash> randomHashFor(const Options& options) {
+    bool random = options.globalOrdering.random;
+    for (const KeyField& key : options.keyFields)
+        random = random || key.random;
+    if (!random)
+        return RandomKeyHash();
+    if (!options.randomSource)
+        return RandomKeyHash::fromSystem();
+    auto read = RandomKeyHash::fromFile(*options.randomSource);
+    if (const auto* failure = std::get_if<std::string>(&read)) {
+        reportError(*failure);
+        return std::nullopt;
+    }
+    return std::get<RandomKeyHash>(read);
+}
+
 // The command proper; runSortCommand adds the handling of exhausted memory.
 int sortOrCheck(const Options& options) {
     const std::optional<Collator> collator =
@@ -201,15 +219,19 @@ int sortOrCheck(const Options& options) {
     if (!collator)
         return exitTrouble;
     const Collator& table = *collator;
+    std::optional<RandomKeyHash> randomHash = randomHashFor(options);
+    if (!randomHash)
+        return exitTrouble;
 
     InputText input;
     if (!input.read(options.files, options.check && !options.usesFields(),
                     options.zeroTerminated ? '\0' : '\n'))
         return exitTrouble;
     if (options.usesFields()) {
+        const ComparisonPlan plan = planComparison(options, table, *randomHash);
         const auto byFields = [&](auto text) {
-            return options.check ? checkByFields(options, text, input, table)
-                                 : sortByFields(options, text, input, table);
+            return options.check ? checkByFields(options, text, input, table, plan)
+                                 : sortByFields(options, text, input, table, plan);
         };
         return input.isUtf16() ? byFields(input.utf16()) : byFields(input.utf8());
     }
