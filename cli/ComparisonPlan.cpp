@@ -7,10 +7,13 @@ namespace tartivo::cli {
 
 namespace {
 
-// The collator for each key, one per distinct pair of options (V and d), built once.
+// The collator for each key, one per distinct pair of options (V and d), built once (at
+// most three besides the table).
 std::vector<std::shared_ptr<const Collator>> keyCollators(const std::vector<KeyField>& keys,
                                                           const Collator& table) {
-    std::vector<std::shared_ptr<const Collator>> made; // at most four
+    // The table itself where a key asks for no other option (held, not owned).
+    std::vector<std::shared_ptr<const Collator>> made{
+        std::shared_ptr<const Collator>(std::shared_ptr<const Collator>(), &table)};
     std::vector<std::shared_ptr<const Collator>> collators;
     for (const KeyField& key : keys) {
         CollatorOptions wanted = table.options();

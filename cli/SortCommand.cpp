@@ -3,6 +3,7 @@
 #include "cli/ComparisonPlan.h"
 #include "cli/Diagnostics.h"
 #include "cli/ExitStatus.h"
+#include "cli/ExternalSort.h"
 #include "cli/FileDescriptorIO.h"
 #include "cli/InputText.h"
 #include "cli/LineSorting.h"
@@ -219,16 +220,20 @@ int sortOrCheck(const Options& options) {
     if (!collator)
         return exitTrouble;
     const Collator& table = *collator;
-    std::optional<RandomKeyHash> randomHash = randomHashFor(options);
+    const std::optional<RandomKeyHash> randomHash = randomHashFor(options);
     if (!randomHash)
         return exitTrouble;
+    const ComparisonPlan plan = planComparison(options, table, *randomHash);
+    if (options.merge && !options.check)
+        return mergeSortedInputs(options, plan, table);
+    if (!options.check && sortsOnDisk(options))
+        return sortOnDisk(options, plan, table);
 
     InputText input;
     if (!input.read(options.files, options.check && !options.usesFields(),
                     options.zeroTerminated ? '\0' : '\n'))
         return exitTrouble;
     if (options.usesFields()) {
-        const ComparisonPlan plan = planComparison(options, table, *randomHash);
         const auto byFields = [&](auto text) {
             return options.check ? checkByFields(options, text, input, table, plan)
                                  : sortByFields(options, text, input, table, plan);

@@ -8,7 +8,6 @@ namespace tartivo::cli {
 
 std::optional<std::string> unsupportedOption(const Options& options) {
     const std::pair<bool, const char*> pending[] = {
-        {options.merge, "-m (--merge)"},
         {options.debug, "--debug"},
     };
     for (const auto& [given, name] : pending)

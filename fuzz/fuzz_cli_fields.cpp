@@ -60,7 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     const KeyField key = std::get<KeyField>(parsed);
     TARTIVO_FUZZ_CHECK(key.startField >= 1 && key.startChar >= 1);
-    TARTIVO_FUZZ_CHECK(!definition.empty() && definition.front() >= '0' && definition.front() <= '9');
+    // As strtoumax reads a count: blanks and one '+' may come before the first digit.
+    const std::size_t first = definition.find_first_not_of(" \t\n\v\f\r");
+    const std::size_t digit = first != std::string_view::npos && definition[first] == '+' ? first + 1 : first;
+    TARTIVO_FUZZ_CHECK(digit < definition.size() && definition[digit] >= '0' && definition[digit] <= '9');
 
     const std::u16string separator = (choice & 4U) != 0 || csv ? u"," : u"";
     const FieldCutter<char16_t> cutter(separator, csv);

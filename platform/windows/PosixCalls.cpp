@@ -44,6 +44,8 @@ long tartivo_sysconf(int name) {
     memory.dwLength = sizeof memory;
     if (name == _SC_PHYS_PAGES && GlobalMemoryStatusEx(&memory))
         return static_cast<long>(memory.ullTotalPhys / system.dwPageSize);
+    if (name == _SC_AVPHYS_PAGES && GlobalMemoryStatusEx(&memory))
+        return static_cast<long>(memory.ullAvailPhys / system.dwPageSize);
     errno = EINVAL;
     return -1;
 }

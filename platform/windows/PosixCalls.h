@@ -37,9 +37,11 @@ extern "C" {
 ssize_t tartivo_readlink(const char* path, char* buffer, size_t size);
 #define readlink tartivo_readlink
 
-// The memory figures that sysconf gives: the size of a page and the number of physical pages.
+// The memory figures that sysconf gives: the size of a page, the number of physical pages
+// and of those available.
 #define _SC_PAGESIZE 30
 #define _SC_PHYS_PAGES 85
+#define _SC_AVPHYS_PAGES 86
 long tartivo_sysconf(int name);
 #define sysconf tartivo_sysconf
 

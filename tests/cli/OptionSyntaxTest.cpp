@@ -226,7 +226,6 @@ TEST_F(OptionSyntaxTest, QuietCheckTellsByStatusAlone) {
 // An option that the sort cannot carry out yet is refused, never ignored.
 TEST_F(OptionSyntaxTest, PendingOptionsAreRefused) {
     const std::map<std::vector<std::string>, std::string> cases = {
-        {{"-m"}, "-m (--merge)"},
         {{"--debug"}, "--debug"},
     };
     for (const auto& [args, name] : cases) {

@@ -1,0 +1,115 @@
+#include "cli/RunFile.h"
+
+#include "cli/FileDescriptorIO.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace tartivo::cli {
+
+namespace {
+
+constexpr std::size_t headerBytes = 3 * sizeof(uint64_t);
+constexpr std::size_t writeChunk = std::size_t{1} << 20;
+
+void put(std::string& out, uint64_t value) {
+    char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    out.append(bytes, sizeof value);
+}
+
+uint64_t get(const char* at) {
+    uint64_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+} // namespace
+
+RunWriter::RunWriter(int fd, std::string path) : fd(fd), path(std::move(path)) {
+    buffer.reserve(writeChunk + 4096);
+}
+
+RunWriter::~RunWriter() {
+    if (fd >= 0)
+        ::close(fd);
+}
+
+RunWriter::RunWriter(RunWriter&& other) noexcept
+    : fd(other.fd), path(std::move(other.path)), buffer(std::move(other.buffer)) {
+    other.fd = -1;
+}
+
+std::string RunWriter::add(std::string_view key, std::size_t keysLength, std::string_view line) {
+    put(buffer, key.size());
+    put(buffer, keysLength);
+    put(buffer, line.size());
+    buffer += key;
+    buffer += line;
+    return buffer.size() >= writeChunk ? flush() : std::string();
+}
+
+std::string RunWriter::flush() {
+    const int error = writeAll(fd, buffer);
+    buffer.clear();
+    return error == 0 ? std::string() : "write failed: " + path + ": " + std::strerror(error);
+}
+
+std::string RunWriter::finish() {
+    std::string failure = flush();
+    if (::close(fd) != 0 && failure.empty())
+        failure = "write failed: " + path + ": " + std::strerror(errno);
+    fd = -1;
+    return failure;
+}
+
+RunReader::RunReader(int fd, std::string path)
+    : fd(fd), path(std::move(path)), buffer(std::size_t{1} << 18) {}
+
+RunReader::~RunReader() {
+    if (fd >= 0)
+        ::close(fd);
+}
+
+bool RunReader::fill(std::size_t wanted, std::string& failure) {
+    if (end - at >= wanted)
+        return true;
+    std::memmove(buffer.data(), buffer.data() + at, end - at);
+    end -= at;
+    at = 0;
+    if (buffer.size() < wanted)
+        buffer.resize(std::max(wanted, 2 * buffer.size()));
+    while (end < wanted) {
+        const ssize_t got = ::read(fd, buffer.data() + end, buffer.size() - end);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            failure = "read failed: " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        if (got == 0)
+            return false;
+        end += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+bool RunReader::next(std::string& failure) {
+    at = keyAt + keyLength + lineLength;
+    if (!fill(headerBytes, failure))
+        return false;
+    keyLength = get(data() + at);
+    keysPart = get(data() + at + sizeof(uint64_t));
+    lineLength = get(data() + at + 2 * sizeof(uint64_t));
+    at += headerBytes;
+    if (!fill(keyLength + lineLength, failure)) {
+        if (failure.empty())
+            failure = "read failed: " + path + ": the file ends inside a record";
+        return false;
+    }
+    keyAt = at;
+    return true;
+}
+
+} // namespace tartivo::cli
