@@ -56,6 +56,8 @@ public:
 
     void settle(std::span<KeyedRecord> run) {
         prefetchRecords(text, run);
+        if (copiesOfOneLine(run))
+            return; // as a column of repeated words has most
         if (!plan.keysOtherThanLine) {
             settleEqualKeys(run);
             return;
@@ -98,12 +100,15 @@ private:
         return table.prefix(decodedUnits(line, buffer));
     }
 
-    void settleEqualKeys(std::span<KeyedRecord> run) {
-        const auto same = [this, &run](const KeyedRecord& r) {
+    bool copiesOfOneLine(std::span<const KeyedRecord> run) const {
+        return std::all_of(run.begin() + 1, run.end(), [this, &run](const KeyedRecord& r) {
             return recordText(text, r) == recordText(text, run.front());
-        };
-        if (std::all_of(run.begin() + 1, run.end(), same))
-            return; // copies of one line
+        });
+    }
+
+    void settleEqualKeys(std::span<KeyedRecord> run) {
+        if (copiesOfOneLine(run))
+            return;
         keys.clear();
         units.clear();
         keyStarts.assign(1, 0);
