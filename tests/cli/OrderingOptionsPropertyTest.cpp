@@ -1,7 +1,7 @@
 // The ordering options and key modifiers against GNU sort itself (LC_ALL=C) on generated
 // input: numbers as -n, -g and -h read them, month names, words, blanks and marks, cut into
 // fields, keyed globally or by -k with every modifier, through files and pipes, several
-// inputs, a last line without its end, -z, and --check. Each round's lines are drawn only
+// inputs, a last line without its end, -z, -m of sorted inputs, a tiny -S, and --check. Each round's lines are drawn only
 // from characters on which the two orders agree under that round's options, found by
 // sorting lines of them with both programs.
 #include "ProgramRun.h"
@@ -241,8 +241,8 @@ TEST_F(OrderingOptionsPropertyTest, SameOutputAsGnuSort) {
         // A separator, when one of these is agreed on: -t with it.
         const std::size_t separatorAt = allowed.find_first_of(":,;/");
         // GNU sort 9.1 compares NaNs by bytes that include a long double's unset padding,
-        // so that with -u equal NaNs may stay apart; g's rounds with -u leave NaN out.
-        const bool unique = std::find(options.begin(), options.end(), "-u") != options.end();
+        // so equal NaNs may order either way (and with -u stay apart); g's rounds leave NaN
+        // out.
         const bool general = std::any_of(options.begin(), options.end(), [](const std::string& o) {
             return (o.rfind("-k", 0) == 0 && o.find('g') != std::string::npos) || o == "-g" ||
                    o == "--sort=general-numeric";
@@ -265,7 +265,7 @@ TEST_F(OrderingOptionsPropertyTest, SameOutputAsGnuSort) {
             std::string text;
             for (int line = std::uniform_int_distribution<int>(0, 25)(random); line > 0; --line) {
                 for (int field = version ? 1 : std::uniform_int_distribution<int>(1, 3)(random); field > 0; --field)
-                    text += randomField(random, allowed, !(unique && general)) + (field > 1 ? std::string(1, separator) : "");
+                    text += randomField(random, allowed, !general) + (field > 1 ? std::string(1, separator) : "");
                 text += terminator;
             }
             if (!text.empty() && std::uniform_int_distribution<int>(0, 3)(random) == 0)
@@ -273,6 +273,21 @@ TEST_F(OrderingOptionsPropertyTest, SameOutputAsGnuSort) {
             names.push_back(folder.write("in" + std::to_string(input), text));
             all += text;
         }
+        // Now and then -m of the inputs, each sorted first by GNU sort with the options.
+        const bool merge = round % 5 == 3;
+        if (merge) {
+            std::vector<std::string> sortOptions = options;
+            sortOptions.erase(std::remove(sortOptions.begin(), sortOptions.end(), "-u"), sortOptions.end());
+            for (const std::string& name : names) {
+                std::vector<std::string> words = sortOptions;
+                words.insert(words.end(), {"-o", name, name});
+                ASSERT_EQ(runProgram("/usr/bin/sort", {words, "", {}, {"LC_ALL=C"}}).exitStatus, 0);
+            }
+            options.push_back("-m");
+        }
+        // Now and then a buffer so small that files are sorted in runs on disk.
+        if (round % 7 == 2)
+            options.insert(options.end(), {"-S", "1K"});
         // The first input through a pipe or standard input now and then.
         const int firstFrom = round % 3; // 0: a file, 1: a pipe, 2: standard input
         std::vector<std::string> args = options;
@@ -304,7 +319,7 @@ TEST_F(OrderingOptionsPropertyTest, SameOutputAsGnuSort) {
             ADD_FAILURE() << shown << "\ninput:\n" << all << "\nours:\n" << ours.out << "\nGNU:\n" << gnu.out;
 
         // --check of the input as it came: the same verdict and, for -c, the same line.
-        if (round % 4 == 0 && inputs == 1 && firstFrom == 0) {
+        if (round % 4 == 0 && inputs == 1 && firstFrom == 0 && !merge) {
             const std::string check = round % 8 == 0 ? "-c" : "--check=quiet";
             const ProgramResult gnuCheck = run("/usr/bin/sort", {check});
             const ProgramResult ourCheck = run(sortProgramPath(), {check});
