@@ -3,7 +3,7 @@
 // fields, keyed globally or by -k with every modifier, through files and pipes, several
 // inputs, a last line without its end, -z, -m of sorted inputs, a tiny -S, and --check. Each round's lines are drawn only
 // from characters on which the two orders agree under that round's options, found by
-// sorting lines of them with both programs.
+// sorting lines of them with both programs; -f and -i also meet capitals and controls.
 #include "ProgramRun.h"
 #include "ScratchFolder.h"
 
@@ -328,6 +328,42 @@ TEST_F(OrderingOptionsPropertyTest, SameOutputAsGnuSort) {
                                                        "tartivo-sort"))
                 << shown << check;
         }
+    }
+}
+
+// -f and -i against GNU sort on what the rounds above cannot hold: Latin capitals, which
+// plain Urdu order puts after their small letters, and control characters, which it leaves
+// out where GNU sort counts them; capitals only where every key has f, controls only where
+// every key has i. With -s (or -u, which keeps the first in input order) the last resort
+// never decides, so the folded and filtered keys alone order the lines.
+TEST_F(OrderingOptionsPropertyTest, CaseAndControlsAsGnuSort) {
+    const std::string capitals = "ABCXYZ";
+    const std::string controls = "\x01\x02\x1b\x7f";
+    const std::string small = "abcxyz09 ";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> rounds = {
+        {{"-f", "-s"}, small + capitals},
+        {{"-k2f", "-s"}, small + capitals},
+        {{"-k1,1fr", "-k2f", "-s"}, small + capitals},
+        {{"-d", "-f", "-s"}, small + capitals},
+        {{"-f", "-u", "-r"}, small + capitals},
+        {{"-i", "-s"}, small + controls},
+        {{"-k2i", "-s"}, small + controls},
+        {{"-f", "-i", "-u"}, small + capitals + controls},
+        {{"-k1fi,1", "-u"}, small + capitals + controls}};
+    std::mt19937 random(5);
+    for (int round = 0; round < 90; ++round) {
+        const auto& [options, letters] = rounds[static_cast<std::size_t>(round) % rounds.size()];
+        std::string input;
+        for (int line = std::uniform_int_distribution<int>(1, 30)(random); line > 0; --line) {
+            for (int n = std::uniform_int_distribution<int>(0, 7)(random); n > 0; --n)
+                input += letters[std::uniform_int_distribution<std::size_t>(0, letters.size() - 1)(random)];
+            input += '\n';
+        }
+        const ProgramResult gnu = runProgram("/usr/bin/sort", {options, input, {}, {"LC_ALL=C"}});
+        const ProgramResult ours = runSort(options, input);
+        ASSERT_EQ(gnu.exitStatus, 0) << gnu.err;
+        ASSERT_EQ(ours.exitStatus, 0) << ours.err;
+        EXPECT_EQ(ours.out, gnu.out) << joined(options) << "\n" << input;
     }
 }
 
