@@ -1,9 +1,10 @@
 // The ordering options and key modifiers against GNU sort itself (LC_ALL=C) on generated
 // input: numbers as -n, -g and -h read them, month names, words, blanks and marks, cut into
 // fields, keyed globally or by -k with every modifier, through files and pipes, several
-// inputs, a last line without its end, -z, -m of sorted inputs, a tiny -S, and --check. Each round's lines are drawn only
-// from characters on which the two orders agree under that round's options, found by
-// sorting lines of them with both programs; -f and -i also meet capitals and controls.
+// inputs, a last line without its end, -z, -m of sorted inputs, a tiny -S, and --check.
+// Each round's lines are drawn only from characters on which the two orders agree under
+// that round's options, found by sorting lines of them with both programs; -f and -i also
+// meet capitals and controls.
 #include "ProgramRun.h"
 #include "ScratchFolder.h"
 
