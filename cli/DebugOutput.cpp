@@ -55,23 +55,6 @@ std::string letters(const KeyField& key) {
     return out;
 }
 
-// What the options ask of keys that give no ordering of their own.
-KeyField globalKey(const Options& options) {
-    KeyField key;
-    key.skipStartBlanks = key.skipEndBlanks = options.ignoreLeadingBlanks;
-    key.dictionary = options.dictionary;
-    key.ignoreCase = options.ignoreCase;
-    key.generalNumeric = options.generalNumeric;
-    key.humanNumeric = options.humanNumeric;
-    key.nonPrinting = options.nonPrinting;
-    key.month = options.month;
-    key.numeric = options.numeric;
-    key.random = options.random;
-    key.reverse = options.reverse;
-    key.version = options.version;
-    return key;
-}
-
 void warn(const std::string& message) {
     reportError(message);
 }
@@ -177,8 +160,7 @@ void formatRecordsWithDebug(std::basic_string_view<Unit> text, const WordOrder& 
         else
             putBytes(toUtf8(shown) + '\n', out);
         // Without -k and without ordering options, the whole line is the one key.
-        const bool wholeLineOnly = !plan.explicitKeys && plan.keys.size() == 1 &&
-                                   letters(plan.keys[0]).find_first_not_of("r") == std::string::npos;
+        const bool wholeLineOnly = !plan.keysOtherThanLine;
         if (!wholeLineOnly) {
             for (const KeyField& key : plan.keys) {
                 const auto [begin, end] = comparedPart(record, key, cutter);
@@ -193,7 +175,7 @@ void formatRecordsWithDebug(std::basic_string_view<Unit> text, const WordOrder& 
 
 void reportDebugWarnings(const Options& options, const std::string& tablePath) {
     warn("text ordering performed using '" + tablePath + "' sorting rules");
-    KeyField unused = globalKey(options);
+    KeyField unused = options.globalOrdering;
     // Keys without modifiers took the global ones already; without keys, the global key.
     const bool anyNumeric = options.keyFields.empty()
                                 ? isNumeric(unused)

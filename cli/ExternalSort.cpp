@@ -463,8 +463,7 @@ bool sortsOnDisk(const Options& options) {
     return total > bufferSizeOf(options) / 2;
 }
 
-int sortOnDisk(const Options& options, const Collator& collator) {
-    const ComparisonPlan plan = planComparison(options);
+int sortOnDisk(const Options& options, const ComparisonPlan& plan, const Collator& collator) {
     TemporaryFiles temporaries(options.temporaryDirectories);
     RecordKeys firstKeys(plan, collator), secondKeys(plan, collator);
     const TieBreak tieBreak = [&firstKeys](std::string_view a, std::string_view b) {
@@ -580,8 +579,8 @@ OpenedInput openMergeInput(const std::string& file, const Options& options,
 
 } // namespace
 
-int mergeSortedInputs(const Options& options, const Collator& collator) {
-    const ComparisonPlan plan = planComparison(options);
+int mergeSortedInputs(const Options& options, const ComparisonPlan& plan,
+                      const Collator& collator) {
     TemporaryFiles temporaries(options.temporaryDirectories);
     RecordKeys keys(plan, collator);
     std::vector<std::unique_ptr<SortedInput>> inputs;

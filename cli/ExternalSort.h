@@ -8,6 +8,7 @@ class Collator;
 
 namespace tartivo::cli {
 
+struct ComparisonPlan;
 struct Options;
 
 // The memory a sort may use when -S does not say, as GNU sort chooses it: the larger of the
@@ -22,9 +23,10 @@ bool sortsOnDisk(const Options& options);
 // Sorts the inputs a buffer's share at a time into sorted runs in temporary files, each
 // record stored with its compared key, then merges the runs (--batch-size at a time) into
 // the output: the same output as the sort in memory, ties included.
-int sortOnDisk(const Options& options, const Collator& collator);
+int sortOnDisk(const Options& options, const ComparisonPlan& plan, const Collator& collator);
 
 // -m: merges inputs that are sorted already, reading each a record at a time.
-int mergeSortedInputs(const Options& options, const Collator& collator);
+int mergeSortedInputs(const Options& options, const ComparisonPlan& plan,
+                      const Collator& collator);
 
 } // namespace tartivo::cli

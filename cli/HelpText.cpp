@@ -18,18 +18,21 @@ Ordering options:
   -d, --dictionary-order      punctuation and symbols add nothing to the order
   -f, --ignore-case           fold Latin lower case to upper case characters
   -g, --general-numeric-sort  compare according to general numerical value
-  -i, --ignore-nonprinting    consider only printable characters
+  -i, --ignore-nonprinting    leave out controls and invisible format characters
   -M, --month-sort            compare (unknown) < 'JAN' < ... < 'DEC', and
                                 (unknown) < جنوری < ... < دسمبر
   -h, --human-numeric-sort    compare human readable numbers (e.g., 2K 1G)
-  -n, --numeric-sort          compare according to string numerical value
+  -n, --numeric-sort          compare according to string numerical value;
+                                Urdu and Arabic-Indic digits and the Arabic
+                                decimal separator count too
   -R, --random-sort           shuffle, but group identical keys
       --random-source=FILE    get random bytes from FILE
   -r, --reverse               reverse the result of comparisons
       --sort=WORD             sort according to WORD: general-numeric -g,
                                 human-numeric -h, month -M, numeric -n,
                                 random -R, version -V
-  -V, --version-sort          natural sort of (version) numbers within text
+  -V, --version-sort          runs of digits by their value, the rest of the
+                                text in Urdu order
 
 Other options:
 
@@ -84,8 +87,9 @@ SIZE may be followed by the following multiplicative suffixes:
 The resources options (-S, -T, --parallel, --batch-size, --compress-program)
 never change the output.
 
-Lines equal on every key are ordered by the whole line as a last resort (by
-input position with -s). Characters are Unicode characters; the order of
+Lines equal on every key are ordered by the whole line in Urdu order as a last
+resort, which only -r changes (by input position with -s; with -u the first
+of lines equal on every key is kept). Characters are Unicode characters; the order of
 letters comes from the collation table.
 
 Exit status: 0 success, 1 -c or -C found disorder, 2 trouble.

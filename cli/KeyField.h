@@ -1,7 +1,5 @@
 #pragma once
 
-#include "collation/KeyOptions.h"
-
 #include <cstddef>
 
 namespace tartivo::cli {
@@ -18,7 +16,7 @@ struct KeyField {
     bool skipStartBlanks = false; // b on the start position
     bool skipEndBlanks = false;   // b on the end position
     bool reverse = false;         // r
-    bool numeric = false;         // n: digit runs compare by value
+    bool numeric = false;         // n: the leading number
     bool dictionary = false;      // d: punctuation and symbols add nothing
     bool ignoreCase = false;      // f
     bool nonPrinting = false;     // i: only printing characters count
@@ -26,9 +24,7 @@ struct KeyField {
     bool humanNumeric = false;    // h
     bool month = false;           // M
     bool random = false;          // R
-    bool version = false;         // V
-
-    KeyOptions keyOptions() const { return {numeric, dictionary}; }
+    bool version = false;         // V: digit runs compare by value, the rest as text
 
     // A key without any modifier takes the global ones, as in GNU sort.
     bool hasModifiers() const {
@@ -36,5 +32,30 @@ struct KeyField {
                nonPrinting || generalNumeric || humanNumeric || month || random || version;
     }
 };
+
+// How a key's text is compared: as text in Urdu order (d, f, i and V choose how), or by the
+// value that n, g, h, M or R reads from it. The parser lets a key have one of these at most.
+enum class KeyKind { text, numeric, generalNumeric, humanNumeric, month, random };
+
+inline KeyKind kindOf(const KeyField& key) {
+    if (key.numeric)
+        return KeyKind::numeric;
+    if (key.generalNumeric)
+        return KeyKind::generalNumeric;
+    if (key.humanNumeric)
+        return KeyKind::humanNumeric;
+    if (key.month)
+        return KeyKind::month;
+    if (key.random)
+        return KeyKind::random;
+    return KeyKind::text;
+}
+
+// Whether a key orders by more than its plain text in Urdu order: any ordering letter but
+// b and r.
+inline bool ordersBeyondText(const KeyField& key) {
+    return key.numeric || key.dictionary || key.ignoreCase || key.nonPrinting ||
+           key.generalNumeric || key.humanNumeric || key.month || key.random || key.version;
+}
 
 } // namespace tartivo::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tartivo::cli {
@@ -11,5 +12,10 @@ namespace tartivo::cli {
 // ی and ک.
 int readMonth(std::string_view text);    // UTF-8
 int readMonth(std::u16string_view text); // UTF-16
+
+// One byte in the order of months, text without one first.
+inline void appendMonthSortKey(int month, std::string& out) {
+    out.push_back(static_cast<char>(0x02 + month));
+}
 
 } // namespace tartivo::cli

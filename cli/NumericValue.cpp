@@ -48,13 +48,34 @@ int compareMagnitude(const NumericValue& a, const NumericValue& b) {
     return a.fraction.compare(b.fraction);
 }
 
-// A count as eight bytes 0x20 + one hex digit each, most significant first.
-void appendCount(std::size_t count, bool inverted, std::string& out) {
-    const std::uint32_t clamped = count > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(count);
-    for (int shift = 28; shift >= 0; shift -= 4) {
-        const auto nibble = static_cast<char>((clamped >> shift) & 0xF);
-        out.push_back(static_cast<char>(0x20 + (inverted ? 0xF - nibble : nibble)));
+// A count in as few bytes as order allows: below 0xE0 one byte (count + 0x20), else 0xFE
+// and eight big-endian bytes.
+void appendCount(std::size_t count, std::string& out) {
+    constexpr std::size_t oneByte = 0xE0 - 0x20;
+    if (count < oneByte) {
+        out.push_back(static_cast<char>(0x20 + count));
+        return;
     }
+    out.push_back(static_cast<char>(0xFE));
+    for (int shift = 56; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>((static_cast<std::uint64_t>(count) >> shift) & 0xFF));
+}
+
+// Digits two to a byte, 0x10 + 11 * first + (second + 1), a last digit alone as
+// 0x10 + 11 * digit: a shorter run of digits (without trailing zeros) comes first.
+void appendDigitPairs(const std::string& integer, const std::string& fraction, std::string& out) {
+    int pending = -1;
+    for (const std::string* digits : {&integer, &fraction})
+        for (const char digit : *digits) {
+            if (pending < 0) {
+                pending = digit - '0';
+                continue;
+            }
+            out.push_back(static_cast<char>(0x10 + 11 * pending + (digit - '0') + 1));
+            pending = -1;
+        }
+    if (pending >= 0)
+        out.push_back(static_cast<char>(0x10 + 11 * pending));
 }
 
 } // namespace
@@ -75,21 +96,23 @@ int compareNumeric(const NumericValue& a, const NumericValue& b) {
 }
 
 // Negative numbers 0x02, zero 0x03, positive 0x04; then the count of integer digits and
-// the digits (0x10 + d). A negative number's bytes are turned upside down, and end in 0xFF
-// so that a longer fraction (a larger magnitude) comes first.
+// the digits in pairs, so that the first eight bytes hold twelve digits. A negative number's
+// bytes are turned upside down and end in 0xFF, so that a longer fraction (a larger
+// magnitude) comes first.
 void appendNumericSortKey(const NumericValue& value, std::string& out) {
     if (value.isZero()) {
         out.push_back(0x03);
         return;
     }
-    const bool down = value.negative;
-    out.push_back(down ? 0x02 : 0x04);
-    appendCount(value.integer.size(), down, out);
-    for (const std::string* digits : {&value.integer, &value.fraction})
-        for (const char digit : *digits)
-            out.push_back(static_cast<char>(0x10 + (down ? '9' - digit : digit - '0')));
-    if (down)
+    out.push_back(value.negative ? 0x02 : 0x04);
+    const std::size_t from = out.size();
+    appendCount(value.integer.size(), out);
+    appendDigitPairs(value.integer, value.fraction, out);
+    if (value.negative) {
+        for (std::size_t i = from; i < out.size(); ++i)
+            out[i] = static_cast<char>(~static_cast<unsigned char>(out[i]));
         out.push_back(static_cast<char>(0xFF));
+    }
 }
 
 } // namespace tartivo::cli

@@ -27,8 +27,8 @@ NumericValue readNumericValue(std::u16string_view text); // UTF-16
 int compareNumeric(const NumericValue& a, const NumericValue& b);
 
 // Appends bytes whose unsigned byte order is the order of compareNumeric, equal values
-// giving equal bytes. Every byte is at least 0x02, and no key is a proper prefix of another
-// unless that order is the prefix first, so keys can be followed by other keys.
+// giving equal bytes; the first eight hold up to twelve digits. No key is a proper prefix of
+// another unless that order puts the prefix first, so keys can be followed by other keys.
 void appendNumericSortKey(const NumericValue& value, std::string& out);
 
 } // namespace tartivo::cli

@@ -10,7 +10,6 @@
 #include "cli/KeyDefinition.h"
 #include "cli/NumberArguments.h"
 #include "cli/OptionScanner.h"
-#include "cli/UnsupportedOptions.h"
 
 #include <climits>
 #include <cstdlib>
@@ -423,16 +422,7 @@ void CommandLineReader::finish() {
             throw UsageError{"options '-" + *letters + "' are incompatible"};
     }
     options.reverse = global.reverse;
-    options.numeric = global.numeric;
-    options.dictionary = global.dictionary;
-    options.ignoreLeadingBlanks = global.skipStartBlanks;
-    options.ignoreCase = global.ignoreCase;
-    options.nonPrinting = global.nonPrinting;
-    options.generalNumeric = global.generalNumeric;
-    options.humanNumeric = global.humanNumeric;
-    options.month = global.month;
-    options.random = global.random;
-    options.version = global.version;
+    options.globalOrdering = global;
 
     if (options.checkTable && !options.files.empty())
         throw UsageError{"extra operand " + quoteAlways(options.files.front()) +
@@ -457,8 +447,6 @@ void CommandLineReader::finish() {
     if (options.csv && options.separator &&
         (*options.separator == U'"' || *options.separator == U'\n' || *options.separator == U'\r'))
         throw UsageError{"--csv cannot separate fields with a quote or a line break"};
-    if (const auto pending = unsupportedOption(options); pending && !options.checkTable)
-        throw UsageError{"the option " + *pending + " is not supported yet"};
 }
 
 } // namespace

@@ -20,17 +20,9 @@ struct Options {
     int32_t levels = 3;
     std::vector<KeyField> keyFields;     // -k and +POS1 -POS2, in priority order
     std::optional<char32_t> separator;   // -t; none: blank-separated fields (',' with csv)
-    bool numeric = false;    // -n
-    bool dictionary = false; // -d
-    // The other global ordering options of GNU sort, which keys without modifiers take.
-    bool ignoreLeadingBlanks = false; // -b
-    bool ignoreCase = false;          // -f
-    bool nonPrinting = false;         // -i
-    bool generalNumeric = false;      // -g
-    bool humanNumeric = false;        // -h
-    bool month = false;               // -M
-    bool random = false;              // -R
-    bool version = false;             // -V
+    // The global ordering options (b d f g h i M n R r V), as a key without a place: the
+    // whole line's key without -k; keys without modifiers took them as they were read.
+    KeyField globalOrdering;
     std::optional<std::string> randomSource; // --random-source
     bool stable = false;
     bool zeroTerminated = false;
@@ -52,6 +44,7 @@ struct Options {
     // Whether the records need the field machinery rather than the whole-line sort.
     bool usesFields() const {
         return !keyFields.empty() || separator || stable || zeroTerminated || csv || printKeys ||
+               ordersBeyondText(globalOrdering) || globalOrdering.skipStartBlanks ||
                debug;
     }
 };

@@ -3,6 +3,11 @@
 #include "cli/ComparedKey.h"
 #include "cli/ComparisonPlan.h"
 #include "cli/FieldCutting.h"
+#include "cli/GeneralNumericValue.h"
+#include "cli/HumanNumericValue.h"
+#include "cli/KeyTextFilter.h"
+#include "cli/MonthValue.h"
+#include "cli/NumericValue.h"
 #include "cli/TextEncoding.h"
 #include "tartivo/Collator.h"
 #include "io/Utf8Decoding.h"
@@ -15,12 +20,15 @@
 
 namespace tartivo::cli {
 
-// The units of one character in a text's form (UTF-8 bytes or UTF-16 units); none for 0.
-template <typename Unit> std::basic_string<Unit> unitsOf(char32_t character) {
-    if (character == 0)
+// The units of one character in a text's form (UTF-8 bytes or UTF-16 units); none for none.
+template <typename Unit> std::basic_string<Unit> unitsOf(std::optional<char32_t> separator) {
+    if (!separator)
         return {};
+    const char32_t character = *separator;
+    if (character == 0)
+        return std::basic_string<Unit>(1, Unit(0));
     if constexpr (sizeof(Unit) == 1) {
-        return toUtf8(unitsOf<char16_t>(character));
+        return toUtf8(unitsOf<char16_t>(separator));
     } else {
         char16_t pair[2];
         return {pair, static_cast<std::size_t>(writeUtf16(character, pair) - pair)};
@@ -44,29 +52,20 @@ inline std::u16string_view decodedUnits(std::u16string_view piece, std::u16strin
 
 // Builds records' compared keys for one thread (each keeps a walk of its own):
 // each key of the plan cut out of the record where it lies, in the text's own form,
-// decoded alone, keyed by the table, closed and, for a reversed key, turned upside down;
-// and, for printing, the tie-break after them.
+// decoded alone, keyed by its kind (as text by its collator, or by the value it reads),
+// closed and, for a reversed key, turned upside down; and, for printing, the tie-break
+// after them.
 template <typename Unit> class RecordKeyBuilder {
 public:
     using Text = std::basic_string_view<Unit>;
 
-    // Keys whose options (n, d) differ from the collator's are built under a collator
-    // with theirs, made here.
+    // collator: the last resort's, for the whole line.
     RecordKeyBuilder(const ComparisonPlan& plan, const Collator& collator)
         : plan(plan), whole(collator), separator(unitsOf<Unit>(plan.separator)),
           cutter(separator, plan.format.csv) {
-        for (const KeyField& key : plan.keys) {
-            const KeyOptions wanted = key.keyOptions();
-            CollatorOptions options = collator.options();
-            if (wanted.numeric != options.numeric ||
-                wanted.ignorePunctuation != options.dictionaryOrder) {
-                options.numeric = wanted.numeric;
-                options.dictionaryOrder = wanted.ignorePunctuation;
-                ownCollators.push_back(std::make_unique<Collator>(collator.withOptions(options)));
-                keyBuilders.push_back(std::make_unique<Collator::KeyBuilder>(*ownCollators.back()));
-            } else {
-                keyBuilders.push_back(std::make_unique<Collator::KeyBuilder>(collator));
-            }
+        for (std::size_t k = 0; k < plan.keys.size(); ++k) {
+            kinds.push_back(kindOf(plan.keys[k]));
+            keyBuilders.push_back(std::make_unique<Collator::KeyBuilder>(*plan.collators[k]));
         }
     }
     RecordKeyBuilder(const RecordKeyBuilder&) = delete; // the cutter sees `separator`
@@ -75,19 +74,33 @@ public:
     // Eight bytes of the first key as a number, in an order that never contradicts the
     // compared keys' (records with different numbers have different keys, in that order):
     // the key's own first bytes, zero past its end (turned upside down for a reversed
-    // key). All that most records ever need.
+    // text key). All that most records ever need.
     // range: where that key lies in the record.
     uint64_t firstKeyPrefix(Text record, KeyRange& range) {
         range = cutter.keyRange(record, plan.keys[0]);
-        const uint64_t prefix =
-            keyBuilders[0]->prefix(keyUnits(record, range));
+        if (kinds[0] != KeyKind::text) {
+            prefixBytes.clear();
+            appendKey(0, record, range, prefixBytes);
+            uint64_t prefix = 0;
+            for (std::size_t i = 0; i < 8; ++i)
+                prefix = (prefix << 8) |
+                         (i < prefixBytes.size() ? static_cast<unsigned char>(prefixBytes[i]) : 0U);
+            return prefix;
+        }
+        const uint64_t prefix = keyBuilders[0]->prefix(keyText(0, record, range));
         return plan.keys[0].reverse ? ~prefix : prefix;
     }
 
-    // Whether the first key compares digit runs by value, for valuePrefix.
-    bool firstKeyByValue() const { return plan.keys[0].numeric && plan.levels >= 1; }
+    // Whether the first key orders keys of nothing but ASCII digits by their value, for
+    // valuePrefix: n, g, h, or V's digit runs.
+    bool firstKeyByValue() const {
+        const KeyField& key = plan.keys[0];
+        return plan.levels >= 1 &&
+               (kinds[0] == KeyKind::numeric || kinds[0] == KeyKind::generalNumeric ||
+                kinds[0] == KeyKind::humanNumeric || (kinds[0] == KeyKind::text && key.version));
+    }
 
-    // For a first key that compares digit runs by value (firstKeyByValue) and is nothing
+    // For a first key that orders digits by value (firstKeyByValue) and is nothing
     // but one to nineteen ASCII digits: its value (upside down for a reversed key). Such
     // keys order by their value before anything else, so among records whose first keys
     // are all such, this number serves as firstKeyPrefix does, without keying the digits
@@ -109,14 +122,8 @@ public:
 
     // Appends the keys of the plan.
     void appendKeys(Text record, std::string& out) {
-        for (std::size_t k = 0; k < plan.keys.size(); ++k) {
-            const std::size_t from = out.size();
-            const KeyRange range = cutter.keyRange(record, plan.keys[k]);
-            keyBuilders[k]->append(keyUnits(record, range), out);
-            closeKey(out, from);
-            if (plan.keys[k].reverse)
-                invertFrom(out, from);
-        }
+        for (std::size_t k = 0; k < plan.keys.size(); ++k)
+            appendKey(k, record, cutter.keyRange(record, plan.keys[k]), out);
     }
 
     // Whether every key of the plan is the same text in both records, which gives them
@@ -142,7 +149,7 @@ public:
             return;
         }
         const std::size_t from = out.size();
-        if (plan.explicitKeys) {
+        if (plan.keysOtherThanLine) {
             whole.append(line, out);
             closeKey(out, from);
         }
@@ -152,6 +159,49 @@ public:
     }
 
 private:
+    // Appends key k, found at range in the record, closed.
+    void appendKey(std::size_t k, Text record, const KeyRange& range, std::string& out) {
+        const std::size_t from = out.size();
+        const KeyField& key = plan.keys[k];
+        const std::u16string_view text = keyText(k, record, range);
+        switch (kinds[k]) {
+        case KeyKind::text:
+            keyBuilders[k]->append(text, out);
+            break;
+        case KeyKind::numeric:
+            appendNumericSortKey(readNumericValue(text), out);
+            break;
+        case KeyKind::generalNumeric:
+            appendGeneralNumericSortKey(readGeneralNumericValue(text), out);
+            break;
+        case KeyKind::humanNumeric:
+            appendHumanNumericSortKey(readHumanNumericValue(text), out);
+            break;
+        case KeyKind::month:
+            appendMonthSortKey(readMonth(text), out);
+            break;
+        case KeyKind::random: {
+            // The hash of the text's key, so that equal keys hash alike; then the key,
+            // which keeps keys apart whose hashes are equal.
+            textKey.clear();
+            keyBuilders[k]->append(text, textKey);
+            appendBigEndian(plan.randomHash(textKey), out);
+            out += textKey;
+            break;
+        }
+        }
+        closeKey(out, from);
+        if (key.reverse)
+            invertFrom(out, from);
+    }
+
+    // The text a key compares or reads its value from: its units with f and i applied (so
+    // that with f, 1e3 reads as 1E3 and -h takes the e for a unit, as in GNU sort).
+    std::u16string_view keyText(std::size_t k, Text record, const KeyRange& range) {
+        const KeyField& key = plan.keys[k];
+        return filteredKeyText(keyUnits(record, range), key.ignoreCase, key.nonPrinting, filtered);
+    }
+
     // A key's text, decoded and, for CSV, without its quotes.
     std::u16string_view keyUnits(Text record, const KeyRange& range) {
         std::u16string_view units =
@@ -165,12 +215,15 @@ private:
     }
 
     const ComparisonPlan& plan;
-    Collator::KeyBuilder whole; // with the global options, for the whole line
-    std::vector<std::unique_ptr<Collator>> ownCollators;
+    Collator::KeyBuilder whole; // the last resort's, for the whole line
+    std::vector<KeyKind> kinds; // one a key
     std::vector<std::unique_ptr<Collator::KeyBuilder>> keyBuilders; // one a key
     std::basic_string<Unit> separator;
     FieldCutter<Unit> cutter;
     std::u16string buffer;
+    std::u16string filtered;
+    std::string textKey;
+    std::string prefixBytes;
 };
 
 } // namespace tartivo::cli

@@ -56,7 +56,9 @@ public:
 
     void settle(std::span<KeyedRecord> run) {
         prefetchRecords(text, run);
-        if (!plan.explicitKeys) {
+        if (copiesOfOneLine(run))
+            return; // as a column of repeated words has most
+        if (!plan.keysOtherThanLine) {
             settleEqualKeys(run);
             return;
         }
@@ -98,19 +100,22 @@ private:
         return table.prefix(decodedUnits(line, buffer));
     }
 
-    void settleEqualKeys(std::span<KeyedRecord> run) {
-        const auto same = [this, &run](const KeyedRecord& r) {
+    bool copiesOfOneLine(std::span<const KeyedRecord> run) const {
+        return std::all_of(run.begin() + 1, run.end(), [this, &run](const KeyedRecord& r) {
             return recordText(text, r) == recordText(text, run.front());
-        };
-        if (std::all_of(run.begin() + 1, run.end(), same))
-            return; // copies of one line
+        });
+    }
+
+    void settleEqualKeys(std::span<KeyedRecord> run) {
+        if (copiesOfOneLine(run))
+            return;
         wholeKeys.sort(
             run, 0,
             [this](const KeyedRecord& record) {
                 return decodedUnits(recordText(text, record), buffer);
             },
             [this](std::u16string_view line, std::string& out) {
-                if (plan.explicitKeys)
+                if (plan.keysOtherThanLine)
                     table.append(line, out);
             });
         if (plan.reverse)

@@ -27,6 +27,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <variant>
 
 namespace tartivo::cli {
 
@@ -44,11 +45,11 @@ std::string inputNames(const Options& options) {
     return names;
 }
 
-// The table under the options that the whole-line sort, --check and the field sort's last
-// resort follow (-n, -d, --levels); none, with the message given, when it cannot be loaded.
+// The table under the option that the whole-line sort, --check and the field sort's last
+// resort follow (--levels); none, with the message given, when it cannot be loaded.
 std::optional<Collator> loadCollator(const std::string& path, const Options& options) {
     try {
-        return Collator(path, CollatorOptions{options.levels, options.numeric, options.dictionary});
+        return Collator(path, CollatorOptions{options.levels, false, false});
     } catch (const TableError& error) {
         reportError(error.what());
     }
@@ -141,8 +142,7 @@ std::optional<WordOrder> sortInPlanOrder(const Options& options, std::basic_stri
 
 template <typename Unit>
 int sortAndWrite(const Options& options, std::basic_string_view<Unit> text, InputText& input,
-                 const Collator& table) {
-    const ComparisonPlan plan = planComparison(options);
+                 const Collator& table, const ComparisonPlan& plan) {
     const std::optional<WordOrder> sorted = sortInPlanOrder(options, text, input, table, plan);
     if (!sorted)
         return exitTrouble;
@@ -180,10 +180,10 @@ int reportDisorder(const Options& options, std::size_t line, const std::string& 
 // --check: the first record out of the order that the sort with the same options gives.
 template <typename Unit>
 int checkOrder(const Options& options, std::basic_string_view<Unit> text, InputText& input,
-                  const Collator& table) {
+               const Collator& table, const ComparisonPlan& plan) {
     if (!input.checkDeferred())
         return exitTrouble;
-    const RecordCheck checked = checkRecordOrder(text, planComparison(options), table);
+    const RecordCheck checked = checkRecordOrder(text, plan, table);
     if (checked.unclosedQuoteLine) {
         reportUnclosedQuote(options, *checked.unclosedQuoteLine);
         return exitTrouble;
@@ -194,6 +194,24 @@ int checkOrder(const Options& options, std::basic_string_view<Unit> text, InputT
                           asUtf8(text.substr(checked.disorder->offset, checked.disorder->length)));
 }
 
+// The secret of -R's hash: from --random-source, else the system's; none, with the message
+// given, when the source cannot be read. Read only when some key is R, as GNU sort does.
+std::optional<RandomKeyHash> randomHashFor(const Options& options) {
+    bool random = options.globalOrdering.random;
+    for (const KeyField& key : options.keyFields)
+        random = random || key.random;
+    if (!random)
+        return RandomKeyHash();
+    if (!options.randomSource)
+        return RandomKeyHash::fromSystem();
+    auto read = RandomKeyHash::fromFile(*options.randomSource);
+    if (const auto* failure = std::get_if<std::string>(&read)) {
+        reportError(*failure);
+        return std::nullopt;
+    }
+    return std::get<RandomKeyHash>(read);
+}
+
 // The command proper; runSortCommand adds the handling of exhausted memory.
 int sortOrCheck(const Options& options) {
     const std::optional<Collator> collator =
@@ -201,19 +219,23 @@ int sortOrCheck(const Options& options) {
     if (!collator)
         return exitTrouble;
     const Collator& table = *collator;
+    const std::optional<RandomKeyHash> randomHash = randomHashFor(options);
+    if (!randomHash)
+        return exitTrouble;
+    const ComparisonPlan plan = planComparison(options, table, *randomHash);
     if (options.debug)
         reportDebugWarnings(options, options.table.value_or(Collator::shippedTablePath()));
     if (options.merge && !options.check)
-        return mergeSortedInputs(options, table);
+        return mergeSortedInputs(options, plan, table);
     if (!options.check && sortsOnDisk(options))
-        return sortOnDisk(options, table);
+        return sortOnDisk(options, plan, table);
 
     InputText input;
     if (!input.read(options.files, false, options.zeroTerminated ? '\0' : '\n'))
         return exitTrouble;
     const auto sortOrCheckText = [&](auto text) {
-        return options.check ? checkOrder(options, text, input, table)
-                             : sortAndWrite(options, text, input, table);
+        return options.check ? checkOrder(options, text, input, table, plan)
+                             : sortAndWrite(options, text, input, table, plan);
     };
     return input.isUtf16() ? sortOrCheckText(input.utf16()) : sortOrCheckText(input.utf8());
 }

@@ -1,8 +1,10 @@
 // The -n, -g, -h and -M readers on arbitrary keys: three keys cut from the input (at its
 // first two 0xFF bytes) compare antisymmetrically and transitively, their sort keys in the
-// same order, their UTF-16 forms alike; -n's digits are held without leading or trailing
+// same order (also closed as a key among keys, followed by any other key, and turned upside
+// down for r), their UTF-16 forms alike; -n's digits are held without leading or trailing
 // zeros, and a month is 0 to 12.
 #include "FuzzCheck.h"
+#include "cli/ComparedKey.h"
 #include "cli/GeneralNumericValue.h"
 #include "cli/HumanNumericValue.h"
 #include "cli/MonthValue.h"
@@ -38,6 +40,22 @@ void checkOrder(const std::array<std::string_view, 3>& keys, bool wellFormed, Re
             const int order = sign(compare(values[i], values[j]));
             TARTIVO_FUZZ_CHECK(order == -sign(compare(values[j], values[i])));
             TARTIVO_FUZZ_CHECK(order == sign(bytes[i].compare(bytes[j])));
+            // Closed and followed by other keys' bytes (here another key's, as they come),
+            // upright and upside down.
+            for (const bool reversed : {false, true}) {
+                std::string first = bytes[i];
+                std::string second = bytes[j];
+                tartivo::closeKey(first, 0);
+                tartivo::closeKey(second, 0);
+                if (reversed) {
+                    invertFrom(first, 0);
+                    invertFrom(second, 0);
+                }
+                first.append(keys[j]);
+                second.append(keys[i]);
+                if (order != 0)
+                    TARTIVO_FUZZ_CHECK(sign(first.compare(second)) == (reversed ? -order : order));
+            }
             for (std::size_t k = 0; k < 3; ++k)
                 if (order <= 0 && sign(compare(values[j], values[k])) <= 0)
                     TARTIVO_FUZZ_CHECK(sign(compare(values[i], values[k])) <= 0);
@@ -72,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkOrder(
         keys, wellFormed, [](auto text) { return readMonth(text); },
         [](int a, int b) { return a - b; },
-        [](int month, std::string& out) { out.push_back(static_cast<char>(0x02 + month)); });
+        appendMonthSortKey);
 
     for (const std::string_view key : keys) {
         const NumericValue value = readNumericValue(key);

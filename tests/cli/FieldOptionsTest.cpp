@@ -1,11 +1,13 @@
 // GNU sort's field options: -t, -k with its positions and modifiers, -s, -u with -k, -z,
-// --csv, -n and -d, on the fixture table (alef < beh < peh < teh < keheh).
+// --csv, and the ordering options (-n -g -h -M -V -f -i -d -b) with GNU sort's rules, on the
+// fixture table (alef < beh < peh < teh < keheh).
 #include "FixtureTable.h"
 #include "ProgramRun.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 namespace tartivo::cli::testing {
@@ -87,6 +89,50 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"NumericKey", {"-t", ",", "-k2,2n"}, A + ",10\n" + B + ",9\n" + T + ",100\n",
                   B + ",9\n" + A + ",10\n" + T + ",100\n"},
         FieldCase{"NumericGlobal", {"-n"}, "10\n9\n", "9\n10\n"},
+        // -n as GNU sort reads a number: blanks, '-', digits, one decimal point, nothing more.
+        FieldCase{"NumericSignAndFraction", {"-n"}, "-10\n-2\n1.5\n1.25\n", "-10\n-2\n1.25\n1.5\n"},
+        FieldCase{"NumericSkipsLeadingBlanks", {"-n"}, " 1\n0\n", "0\n 1\n"},
+        FieldCase{"NumericKeyCharactersAfterBlanks", {"-k1.1,1.2nb"}, " 901\n100\n",
+                  "100\n 901\n"},
+        FieldCase{"NumericWithoutNumberIsZero", {"-n"}, "1\n" + A + "\n-1\n",
+                  "-1\n" + A + "\n1\n"},
+        FieldCase{"NumericNoPlusNoThousands", {"-n", "-s"}, "+5\n1,000\n0.5\n", "+5\n0.5\n1,000\n"},
+        FieldCase{"NumericPointAlone", {"-n", "-s"}, ".5\n-.\n5.\n-0\n", "-.\n-0\n.5\n5.\n"},
+        FieldCase{"NumericUrduDigitsAndSeparator", {"-n"}, "\u06F1\u066B\u06F5\n1.25\n\u0661\u0660\n",
+                  "1.25\n\u06F1\u066B\u06F5\n\u0661\u0660\n"},
+        FieldCase{"NumericLongNumbers", {"-n"}, "123456789012345678901\n99999999999999999999.5\n",
+                  "99999999999999999999.5\n123456789012345678901\n"},
+        // Equal numbers fall to the whole line in Urdu order, which -r reverses and -s skips.
+        FieldCase{"NumericTiesByWholeLine", {"-n"}, "1" + B + "\n01" + A + "\n1" + A + "\n",
+                  "01" + A + "\n1" + A + "\n1" + B + "\n"},
+        FieldCase{"NumericTiesReversed", {"-n", "-r"}, "1" + A + "\n1" + B + "\n2\n",
+                  "2\n1" + B + "\n1" + A + "\n"},
+        FieldCase{"NumericTiesStable", {"-n", "-s"}, "1" + B + "\n1" + A + "\n", "1" + B + "\n1" + A + "\n"},
+        FieldCase{"NumericUniqueByValue", {"-n", "-u"}, "1.0\n2\n1\n", "1.0\n2\n"},
+        FieldCase{"SortWordNumeric", {"--sort=numeric"}, "10\n9\n", "9\n10\n"},
+        // -V: digit runs by value inside the text, the rest in Urdu order.
+        FieldCase{"VersionDigitRuns", {"-V"}, B + "2\n" + A + "10\n" + A + "9\n",
+                  A + "9\n" + A + "10\n" + B + "2\n"},
+        // -g: text without a number, NaN, then -inf to inf; exponents and hexadecimal.
+        FieldCase{"GeneralNumeric", {"-g"}, "1e3\nnan\n0x10\n-inf\n" + A + "\ninf\n2\n",
+                  A + "\nnan\n-inf\n2\n0x10\n1e3\ninf\n"},
+        // -h: the unit first (negative numbers the other way), then the number.
+        FieldCase{"HumanNumeric", {"-h"}, "2M\n1K\n500\n-1G\n-3\n0.5k\n",
+                  "-1G\n-3\n500\n0.5k\n1K\n2M\n"},
+        // -M: GNU's English abbreviations in any case and the Urdu months; none first.
+        FieldCase{"MonthNames", {"-M"},
+                  "Feb\n\u062F\u0633\u0645\u0628\u0631\nJANUARY\n xyz\n\u0645\u0627\u0631\u0686\n",
+                  " xyz\nJANUARY\nFeb\n\u0645\u0627\u0631\u0686\n\u062F\u0633\u0645\u0628\u0631\n"},
+        // -f: Latin case counts for nothing; -i: what prints nothing counts for nothing.
+        FieldCase{"IgnoreCase", {"-f", "-s"}, "b\nB\na\n", "a\nb\nB\n"},
+        FieldCase{"IgnoreCaseUnique", {"-f", "-u"}, "B\nb\na\n", "a\nB\n"},
+        FieldCase{"IgnoreNonprinting", {"-i", "-s"}, "\x01" + B + "\n" + A + "\u200F\n",
+                  A + "\u200F\n\x01" + B + "\n"},
+        // -b without -k: the whole line after its leading blanks.
+        FieldCase{"GlobalBlanks", {"-b", "-s"}, "  " + B + "\n" + A + "\n", A + "\n  " + B + "\n"},
+        // -t '\0' names a separator that no line holds: every line is one field.
+        FieldCase{"NulSeparator", {"-t", "\\0", "-k2", "-s"}, A + " " + B + "\n" + B + " " + A + "\n",
+                  A + " " + B + "\n" + B + " " + A + "\n"},
         FieldCase{"DictionaryKey", {"-t", ",", "-k2d", "-s"}, "x,-" + B + "\ny," + A + "-\n",
                   "y," + A + "-\nx,-" + B + "\n"},
         // CSV: quoted separators, doubled quotes, line breaks inside quotes.
@@ -203,6 +249,53 @@ INSTANTIATE_TEST_SUITE_P(
                            {utf16WithMark(std::string("x,3\0y,2", 7))},
                            std::string("y,2\0x,3\0", 8)}),
     [](const auto& info) { return info.param.name; });
+
+// -R: a random order that one --random-source repeats and another changes, with lines of
+// equal keys side by side (under f, a and A are equal); a source too short or missing is
+// refused with GNU sort's message.
+TEST(RandomSortTest, EqualKeysTogetherInAnOrderTheSourceChooses) {
+    const ScratchFolder folder;
+    const std::string table = folder.write("table.txt", fixtureTable);
+    const std::string first = folder.write("first", std::string(16, 'a'));
+    const std::string second = folder.write("second", std::string(16, 'b'));
+    std::string input;
+    for (int i = 0; i < 100; ++i) {
+        const std::string number = std::to_string(i);
+        input.append("x").append(number).append("\nX").append(number).append("\n");
+    }
+    const auto sorted = [&](const std::string& source) {
+        const ProgramResult result =
+            runSort({"--table", table, "-R", "-f", "--random-source=" + source}, input);
+        EXPECT_EQ(result.exitStatus, 0) << result.err;
+        return result.out;
+    };
+    const std::string once = sorted(first);
+    EXPECT_EQ(sorted(first), once);
+    EXPECT_NE(sorted(second), once);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < once.size();) {
+        const std::size_t end = once.find('\n', start);
+        lines.push_back(once.substr(start, end - start));
+        start = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 200U);
+    std::vector<std::string> numbers;
+    for (std::size_t i = 0; i < lines.size(); i += 2) {
+        EXPECT_EQ(lines[i].substr(1), lines[i + 1].substr(1)) << "apart: " << lines[i];
+        numbers.push_back(lines[i].substr(1));
+    }
+    EXPECT_FALSE(std::is_sorted(numbers.begin(), numbers.end()));
+
+    const std::string shortSource = folder.write("short", "abc");
+    for (const auto& [source, message] :
+         {std::pair{shortSource, "'" + shortSource + "': end of file"},
+          std::pair{folder.path("none"), "open failed: " + folder.path("none") + ": No such file or directory"}}) {
+        const ProgramResult result = runSort({"--table", table, "-R", "--random-source", source}, input);
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_EQ(result.err, "tartivo-sort: " + message + "\n");
+        EXPECT_EQ(result.out, "");
+    }
+}
 
 } // namespace
 } // namespace tartivo::cli::testing

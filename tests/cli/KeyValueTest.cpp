@@ -5,6 +5,7 @@
 #include "cli/HumanNumericValue.h"
 #include "cli/MonthValue.h"
 #include "cli/NumericValue.h"
+#include "cli/RandomKeyHash.h"
 #include "ProgramRun.h"
 #include "io/Utf8Decoding.h"
 
@@ -85,7 +86,11 @@ Comparison humanNumeric() {
 Comparison month() {
     return {"-M",
             [](std::string_view a, std::string_view b) { return readMonth(a) - readMonth(b); },
-            [](std::string_view a) { return std::string(1, static_cast<char>(0x02 + readMonth(a))); },
+            [](std::string_view a) {
+                std::string key;
+                appendMonthSortKey(readMonth(a), key);
+                return key;
+            },
             [](std::u16string_view a, std::u16string_view b) { return readMonth(a) - readMonth(b); }};
 }
 
@@ -294,6 +299,27 @@ TEST(KeyValueTest, SortKeysFollowTheComparisons) {
             EXPECT_EQ(sign(comparison.compareUtf16(utf16(a), utf16(b))), sign(comparison.compare(a, b)))
                 << comparison.option << " '" << a << "' '" << b << "' UTF-16";
         }
+    }
+}
+
+// -R's hash is SipHash-2-4 under the first 16 bytes of --random-source: the reference
+// vectors of its authors (secret 00 01 ... 0f, messages 00 01 ... of each length).
+TEST(RandomKeyHashTest, ReferenceVectors) {
+    const ScratchFolder folder;
+    std::string secret;
+    for (int i = 0; i < 16; ++i)
+        secret += static_cast<char>(i);
+    const auto read = RandomKeyHash::fromFile(folder.write("source", secret + "ignored"));
+    ASSERT_TRUE(std::holds_alternative<RandomKeyHash>(read));
+    const RandomKeyHash& hash = std::get<RandomKeyHash>(read);
+    const std::vector<std::pair<std::size_t, uint64_t>> vectors = {
+        {0, 0x726fdb47dd0e0e31ULL}, {1, 0x74f839c593dc67fdULL}, {7, 0xab0200f58b01d137ULL},
+        {8, 0x93f5f5799a932462ULL}, {15, 0xa129ca6149be45e5ULL}, {63, 0x958a324ceb064572ULL}};
+    for (const auto& [length, expected] : vectors) {
+        std::string message;
+        for (std::size_t i = 0; i < length; ++i)
+            message += static_cast<char>(i);
+        EXPECT_EQ(hash(message), expected) << length << " bytes";
     }
 }
 

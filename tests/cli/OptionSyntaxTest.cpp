@@ -223,34 +223,5 @@ TEST_F(OptionSyntaxTest, QuietCheckTellsByStatusAlone) {
     EXPECT_EQ(loud.err, "tartivo-sort: off.txt:2: disorder: " + alef + "\n");
 }
 
-// An option that the sort cannot carry out yet is refused, never ignored.
-TEST_F(OptionSyntaxTest, PendingOptionsAreRefused) {
-    const std::map<std::vector<std::string>, std::string> cases = {
-        {{"-b"}, "-b (--ignore-leading-blanks) without -k"},
-        {{"-f"}, "-f (--ignore-case)"},
-        {{"-k1,1f"}, "-f (--ignore-case)"},
-        {{"-i"}, "-i (--ignore-nonprinting)"},
-        {{"-g"}, "-g (--general-numeric-sort)"},
-        {{"--sort=general-numeric"}, "-g (--general-numeric-sort)"},
-        {{"-h"}, "-h (--human-numeric-sort)"},
-        {{"-k2h"}, "-h (--human-numeric-sort)"},
-        {{"-M"}, "-M (--month-sort)"},
-        {{"-R"}, "-R (--random-sort)"},
-        {{"-V"}, "-V (--version-sort)"},
-        {{"-t", "\\0"}, "-t '\\0' (a NUL field separator)"},
-    };
-    for (const auto& [args, name] : cases) {
-        std::vector<std::string> all{"--table", "table.txt", "in.txt"};
-        all.insert(all.end(), args.begin(), args.end());
-        const ProgramResult result = runSort({all, "", folder.path(), {}});
-        EXPECT_EQ(result.exitStatus, 2) << args[0];
-        EXPECT_EQ(result.err, "tartivo-sort: the option " + name + " is not supported yet\n") << args[0];
-        EXPECT_EQ(result.out, "");
-    }
-    // -b with keys is the keys' b, which the sort does.
-    const ProgramResult withKey = runSort({{"--table", "table.txt", "-b", "-k1", "in.txt"}, "", folder.path(), {}});
-    EXPECT_EQ(withKey.exitStatus, 0) << withKey.err;
-}
-
 } // namespace
 } // namespace tartivo::cli::testing

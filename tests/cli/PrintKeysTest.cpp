@@ -89,7 +89,8 @@ TEST(PrintKeysPropertyTest, ByteOrderSortKeepsOutput) {
     const std::vector<std::vector<std::string>> optionSets{
         {},           {"-k2"},           {"-k2,2", "-k1,1r"}, {"-s", "-k1.2,1.3"},
         {"-r"},       {"-r", "-s", "-k2"}, {"-u", "-k1,1"},   {"-k2b,2", "-l", "2"},
-        {"-l", "1"},  {"-t", "\xd9\x8e", "-k2"}};
+        {"-l", "1"},  {"-t", "\xd9\x8e", "-k2"}, {"-f", "-i"}, {"-b", "-d", "-u"},
+        {"-M", "-r"}, {"-k1,1R", "--random-source", folder.write("source", std::string(16, 'r'))}};
     std::mt19937 random(7);
     for (std::size_t round = 0; round < 2 * optionSets.size(); ++round) {
         const std::string input = joinLines(randomLines(random, 400), true);
@@ -126,13 +127,14 @@ std::string numberLines(std::mt19937& random, const NumberColumn& column) {
     return column.oddFirst ? column.oddLine + text : text + column.oddLine;
 }
 
-// Columns of numbers by value, -r and -u among them, on inputs small and large enough for
+// Columns of numbers by value (n, g, h, V), -r and -u among them, on inputs small and large enough for
 // two threads, all numbers or not quite.
 TEST(PrintKeysPropertyTest, NumberColumnsKeepOutput) {
     const ScratchFolder folder;
     const std::string table = folder.write("table.txt", fixtureTable);
     const std::vector<std::vector<std::string>> optionSets{
-        {"-k2,2n"}, {"-k2,2nr"}, {"-u", "-k2,2n"}, {"-k2n", "-k1,1"}, {"-s", "-n", "-k2,2"}};
+        {"-k2,2n"}, {"-k2,2nr"}, {"-u", "-k2,2n"}, {"-k2n", "-k1,1"}, {"-s", "-n", "-k2,2"},
+        {"-k2,2g"}, {"-k2,2hr"}, {"-k2,2V"}, {"-u", "-n"}};
     const std::vector<NumberColumn> columns{
         {300, "", false},
         {40000, "", false},

@@ -176,14 +176,18 @@ def beh_last(tmp_path):
     return str(path)
 
 
-# (options, tartivo-sort's options for the same order; None where the collation compares
-# keys alone, so that alike words tie and rowid decides)
-LOADED_COLLATIONS = [(None, []), ("levels=3", []), ("numeric", ["-n"]), ("levels=2", None),
-                     (" levels=1 ,numeric", None), ("dictionary_order", ["-d"])]
+# (options, whether the collation compares keys alone, so that alike words tie and rowid
+# decides; tartivo-sort's options for the same order, None where none gives it: -d orders
+# words alike under dictionary order by the whole word in plain Urdu order, GNU sort's last
+# resort, where the collation orders them by their code units)
+LOADED_COLLATIONS = [(None, False, []), ("levels=3", False, []), ("numeric", False, ["-V"]),
+                     ("levels=2", True, None), (" levels=1 ,numeric", True, None),
+                     ("dictionary_order", False, None)]
 
 
-@pytest.mark.parametrize("options,sort_options", LOADED_COLLATIONS)
-def test_a_loaded_collation_orders_by_its_table(db, beh_last, tmp_path, options, sort_options):
+@pytest.mark.parametrize("options,keys_alone,sort_options", LOADED_COLLATIONS)
+def test_a_loaded_collation_orders_by_its_table(db, beh_last, tmp_path, options, keys_alone,
+                                                sort_options):
     words = random_words(3000, 41) + ["\u0628 " + str(n) for n in (9, 10, 100)]
     filled(db, words)
     arguments = (beh_last,) if options is None else (beh_last, options)
@@ -202,7 +206,7 @@ def test_a_loaded_collation_orders_by_its_table(db, beh_last, tmp_path, options,
         (o.split("=")[0], int(o.split("=")[1])) if "=" in o else (o, True)
         for o in (options or "").replace(",", " ").split()))
     assert version == c.version
-    if sort_options is None:
+    if keys_alone:
         expected = [w for _, w in sorted(enumerate(words), key=lambda p: (c.key(p[1]), p[0]))]
     else:
         expected = c.sort(words)
