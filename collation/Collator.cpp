@@ -189,10 +189,11 @@ CollatorOptions settled(CollatorOptions options) {
     if (options.alternate != Alternate::nonIgnorable && options.alternate != Alternate::shifted)
         throw std::invalid_argument("alternate must be non-ignorable or shifted");
     if (options.levels != 3) {
+        static constexpr std::array<const char*, 5> names{"primary", "secondary", "tertiary",
+                                                          "quaternary", "identical"};
         if (options.strength != Strength::tertiary && strength != options.levels)
             throw std::invalid_argument("levels " + std::to_string(options.levels) +
-                                        " and strength " + std::to_string(strength) +
-                                        " disagree");
+                                        " and strength " + names[static_cast<std::size_t>(strength - 1)] + " disagree");
         options.strength = static_cast<Strength>(options.levels);
     }
     options.levels = std::min(static_cast<int>(options.strength), 3);

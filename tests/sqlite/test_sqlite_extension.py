@@ -144,7 +144,7 @@ def test_version_names_the_engine_and_the_table(db):
     except ImportError:
         assert "+table." in version
     else:
-        assert version == tartivo.Collator().version
+        assert version == tartivo.Collator(strength="identical").version
 
 
 def run_shell(*arguments, env=None):
@@ -176,10 +176,12 @@ def beh_last(tmp_path):
     return str(path)
 
 
-# (options, tartivo-sort's options for the same order; None where the collation compares
-# keys alone, so that alike words tie and rowid decides)
+# (options, tartivo-sort's options for the same order; None where the collation's order is
+# not tartivo-sort's: alike words tie and rowid decides, or punctuation left out of the
+# first levels is compared after them)
 LOADED_COLLATIONS = [(None, []), ("levels=3", []), ("numeric", ["-n"]), ("levels=2", None),
-                     (" levels=1 ,numeric", None), ("dictionary_order", ["-d"])]
+                     (" levels=1 ,numeric", None), ("dictionary_order", None),
+                     ("strength=identical case_first=upper", [])]
 
 
 @pytest.mark.parametrize("options,sort_options", LOADED_COLLATIONS)
@@ -198,9 +200,12 @@ def test_a_loaded_collation_orders_by_its_table(db, beh_last, tmp_path, options,
         import tartivo
     except ImportError:
         return
-    c = tartivo.Collator(beh_last, **dict(
-        (o.split("=")[0], int(o.split("=")[1])) if "=" in o else (o, True)
-        for o in (options or "").replace(",", " ").split()))
+    keywords = dict((o.split("=")[0], int(o.split("=")[1]) if o.startswith("levels") else o.split("=")[1])
+                    if "=" in o else (o, True) for o in (options or "").replace(",", " ").split())
+    # A collation's default strength is identical; levels 1 and 2 set another.
+    if keywords.get("levels", 3) == 3:
+        keywords["strength"] = "identical"
+    c = tartivo.Collator(beh_last, **keywords)
     assert version == c.version
     if sort_options is None:
         expected = [w for _, w in sorted(enumerate(words), key=lambda p: (c.key(p[1]), p[0]))]
@@ -385,7 +390,9 @@ def test_module_and_extension_work_side_by_side_in_one_process(db):
     assert children.exported_symbols(tartivo._tartivo.__file__) == ["PyInit__tartivo"]
     words = random_words(5000, 53)
     filled(db, words)
-    c = tartivo.Collator()
+    c = tartivo.Collator(strength="identical")
     assert column(db, "SELECT w FROM t ORDER BY w COLLATE urdu") == c.sort(words)
-    assert column(db, "SELECT urdu_key(w) FROM t ORDER BY rowid") == [c.key(w) for w in words]
+    assert column(db, "SELECT urdu_key(w, 'identical') FROM t ORDER BY rowid") == [c.key(w) for w in words]
     assert db.execute("SELECT urdu_version()").fetchone()[0] == c.version
+    tertiary = tartivo.Collator()
+    assert column(db, "SELECT urdu_key(w) FROM t ORDER BY rowid") == [tertiary.key(w) for w in words]
