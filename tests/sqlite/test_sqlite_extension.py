@@ -11,7 +11,8 @@ import sys
 import pytest
 
 import children
-from wordlists import BEH_LAST_TABLE, golden_list, random_words, tartivo_sort
+from wordlists import (BEH_LAST_TABLE, DATA, TABLE_STRENGTHS, golden_list, random_words, sign_of,
+                       strength_pairs, tartivo_sort)
 
 EXTENSION = os.environ["TARTIVO_SQLITE_EXTENSION"]
 
@@ -396,3 +397,58 @@ def test_module_and_extension_work_side_by_side_in_one_process(db):
     assert db.execute("SELECT urdu_version()").fetchone()[0] == c.version
     tertiary = tartivo.Collator()
     assert column(db, "SELECT urdu_key(w) FROM t ORDER BY rowid") == [tertiary.key(w) for w in words]
+
+
+STRENGTH_PAIRS = strength_pairs()
+
+
+@pytest.mark.parametrize("a,b,options,expected,what", STRENGTH_PAIRS, ids=[p[4] for p in STRENGTH_PAIRS])
+def test_the_strength_table(db, a, b, options, expected, what):
+    table = str(DATA / "UrduCollationTable.txt")
+    for strength in TABLE_STRENGTHS:
+        text = f"{options} strength={strength}"
+        name = f"urdu_{strength}"
+        db.execute("SELECT tartivo_load_collation(?, ?, ?)", (name, table, text))
+        compared = db.execute(f"SELECT (? > ? COLLATE {name}) - (? < ? COLLATE {name})",
+                              (a, b, a, b)).fetchone()[0]
+        assert sign_of(compared) == expected[strength], strength
+        by_keys = db.execute("SELECT (urdu_key(?, ?) > urdu_key(?, ?)) - (urdu_key(?, ?) < urdu_key(?, ?))",
+                             (a, text, b, text) * 2).fetchone()[0]
+        assert sign_of(by_keys) == expected[strength], strength
+        # urdu, urdu2 and urdu1 are the identical, secondary and primary strengths.
+        builtin = {"identical": "urdu", "secondary": "urdu2", "primary": "urdu1"}.get(strength)
+        if not options and builtin:
+            compared = db.execute(f"SELECT (? > ? COLLATE {builtin}) - (? < ? COLLATE {builtin})",
+                                  (a, b, a, b)).fetchone()[0]
+            assert sign_of(compared) == expected[strength], strength
+
+
+def test_prefix_bounds_use_an_expression_index(db):
+    words = random_words(3000, 77) + ["\u0628\u06BE", "\u0628\u06BE\u0627\u0626\u06CC", "\u0628\u0650\u06BE\u0627\u0631",
+                                     "\u0628\u06BE\u0651\u0627", "\u0628\u06C1\u0627\u0631"]
+    filled(db, words)
+    db.execute("CREATE INDEX by_letters ON t(urdu_key(w, 'primary'))")
+    query = ("SELECT w FROM t WHERE urdu_key(w, 'primary') >= ? AND urdu_key(w, 'primary') < ? "
+             "ORDER BY urdu_key(w, 'primary'), rowid")
+    prefix = "\u0628\u06BE"
+    lower, upper = db.execute("SELECT urdu_prefix_lower(?, 'primary'), urdu_prefix_upper(?, 'primary')",
+                              (prefix, prefix)).fetchone()
+    plan = " ".join(row[3] for row in db.execute("EXPLAIN QUERY PLAN " + query, (lower, upper)))
+    assert "USING INDEX by_letters" in plan, plan
+    got = column(db, query, lower, upper)
+    # Every word whose first letters are the aspirate, whatever its marks; a mark between
+    # beh and do-chashmi heh keeps them two letters.
+    expected = [w for w in words if db.execute("SELECT substr(urdu_key(?, 'primary'), 1, 1) = X'67'", (w,)).fetchone()[0]]
+    assert sorted(got) == sorted(expected) and "\u0628\u0650\u06BE\u0627\u0631" not in got
+    assert "\u0628\u06BE\u0651\u0627" in got
+    try:
+        import tartivo
+    except ImportError:
+        return
+    assert (lower, upper) == tartivo.Collator(strength="primary").bounds(prefix)
+    # The options of the bounds are those of the keys they are compared with.
+    assert db.execute("SELECT urdu_prefix_lower(?)", (prefix,)).fetchone()[0] == \
+        tartivo.Collator().bounds(prefix)[0]
+    assert db.execute("SELECT urdu_prefix_upper(NULL)").fetchone()[0] is None
+    with pytest.raises(sqlite3.OperationalError, match="unknown option 'tertiary!'"):
+        db.execute("SELECT urdu_prefix_lower('x', 'tertiary!')").fetchone()
