@@ -35,15 +35,32 @@ export class Collator {
     }
 
     // options.table: the text or bytes of a table file (the shipped table when absent);
-    // options.levels: 1, 2 or 3 comparison levels (3 when absent); options.numeric: digit
-    // runs compare by their value; options.ignorePunctuation: punctuation and symbols
-    // count for nothing (both false when absent).
+    // options.strength: 'primary' (letters), 'secondary' (and marks), 'tertiary' (and letter
+    // variants: the default), 'quaternary' (and punctuation, when shifted) or 'identical'
+    // (and the text), or Intl.Collator's sensitivity ('base', 'accent', 'case' read as
+    // 'base', 'variant' as 'tertiary'), or the older levels 1 to 3; options.caseFirst:
+    // 'off', 'lower' or 'upper' (Latin capitals first); options.alternate:
+    // 'non-ignorable' or 'shifted' (punctuation and symbols only after the third level),
+    // or Intl's ignorePunctuation; options.numeric: digit runs compare by their value.
     static async create(options = {}) {
         return new Collator(creating, await createCollator(options));
     }
 
+    // The options as taken, with Intl.Collator's names beside them.
+    resolvedOptions() {
+        const { strength, caseFirst, alternate, numeric } = this.#options;
+        const sensitivity = { primary: 'base', secondary: 'accent' }[strength] ?? 'variant';
+        return { locale: 'ur', usage: 'sort', strength, sensitivity, caseFirst, alternate,
+            ignorePunctuation: alternate === 'shifted', numeric, version: this.version };
+    }
+
+    get strength() {
+        return this.#options.strength;
+    }
+
+    // The levels of the strength, 1 to 3 (the older name).
     get levels() {
-        return this.#options.levels;
+        return Math.min(['primary', 'secondary', 'tertiary'].indexOf(this.#options.strength) + 1 || 3, 3);
     }
 
     get numeric() {
@@ -51,7 +68,7 @@ export class Collator {
     }
 
     get ignorePunctuation() {
-        return this.#options.ignorePunctuation;
+        return this.#options.alternate === 'shifted';
     }
 
     // Names the order (engine, table and options): keys stored under one version are
@@ -102,8 +119,8 @@ export class Collator {
         }
     }
 
-    // The word's sort key: its bytes compare as the words sort, up to the length and code
-    // units that break ties between words of equal keys.
+    // The word's sort key: its bytes compare as compare() orders the words (at the identical
+    // strength the key ends with the word's code units).
     key(word) {
         checkWord(word, 'the word');
         const core = this.#core;
@@ -119,7 +136,30 @@ export class Collator {
         }
     }
 
-    // Negative, zero or positive as a sorts before, with or after b. Bound to its collator,
+    // The keys { lower, upper } such that the key of every word that starts with `prefix`
+    // at `strength` (the collator's when absent) lies in lower <= key < upper (bytes).
+    bounds(prefix, strength = this.#options.strength) {
+        checkWord(prefix, 'the prefix');
+        const level = ['primary', 'secondary', 'tertiary', 'quaternary', 'identical'].indexOf(strength) + 1;
+        if (level === 0) throw new RangeError('Tartivo: strength must be "primary", "secondary", "tertiary", "quaternary", "identical"');
+        const core = this.#core;
+        // The lower key's length, then the prefix's units.
+        const room = allocate(core, 4 + prefix.length * 2);
+        try {
+            writeUnits(core, prefix, room + 4);
+            const length = core._tartivo_bounds(this.#pointer, room + 4, prefix.length, level, room);
+            if (length < 0) throw coreError(core);
+            const lowerLength = core.HEAPU32[room >>> 2];
+            const start = core._tartivo_key_bytes(this.#pointer);
+            return { lower: core.HEAPU8.slice(start, start + lowerLength),
+                upper: core.HEAPU8.slice(start + lowerLength, start + length) };
+        } finally {
+            core._free(room);
+        }
+    }
+
+    // Negative, zero or positive as a sorts before, with or after b: zero when they are
+    // alike at the collator's strength. Bound to its collator,
     // as Intl.Collator's is, so that words.sort(collator.compare) works.
     get compare() {
         this.#compare ??= (a, b) => this.#compareWords(a, b);
