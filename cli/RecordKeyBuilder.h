@@ -61,7 +61,9 @@ public:
             if (wanted.numeric != options.numeric ||
                 wanted.ignorePunctuation != options.dictionaryOrder) {
                 options.numeric = wanted.numeric;
+                // Both names of the option, which the collator reads as one.
                 options.dictionaryOrder = wanted.ignorePunctuation;
+                options.alternate = wanted.ignorePunctuation ? Alternate::shifted : Alternate::nonIgnorable;
                 ownCollators.push_back(std::make_unique<Collator>(collator.withOptions(options)));
                 keyBuilders.push_back(std::make_unique<Collator::KeyBuilder>(*ownCollators.back()));
             } else {

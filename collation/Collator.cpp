@@ -17,6 +17,7 @@
 #include <fstream>
 #include <new>
 #include <sys/stat.h>
+#include <thread>
 #include <utility>
 
 namespace tartivo {
@@ -297,20 +298,38 @@ void settleTies(const Collator::State& state, std::span<const std::basic_string_
     if (state.strength == Strength::identical && state.quaternaryData == nullptr)
         return;
     KeyWalk walk(*state.data);
+    // The first sixteen key bytes of every word, taken in input order (the words lie in
+    // memory that way), tell nearly every pair of neighbours apart; whole keys the rest.
+    std::vector<KeyWalk::KeyHead> heads(words.size());
+    const auto headsOf = [&](std::size_t from, std::size_t to) {
+        KeyWalk own(*state.data);
+        std::u16string buffer;
+        for (std::size_t i = from; i < to; ++i)
+            heads[i] = own.sortKeyHead(utf16Units(words[i], buffer), state.levels);
+    };
+    // Large inputs on two threads, as the sort itself.
+    constexpr std::size_t largeInput = std::size_t{1} << 16;
+    if (words.size() >= largeInput) {
+        std::thread second(headsOf, words.size() / 2, words.size());
+        headsOf(0, words.size() / 2);
+        second.join();
+    } else {
+        headsOf(0, words.size());
+    }
     std::u16string first;
     std::u16string second;
     std::string firstKey;
     std::string secondKey;
-    const auto unitsAt = [&](std::size_t index, std::u16string& buffer) {
-        return utf16Units(words[positions[index]], buffer);
-    };
+    // Whether the word at index + 1 ties with the one at index.
     const auto tieAfter = [&](std::size_t index) {
-        const std::u16string_view a = unitsAt(index, first);
-        const std::u16string_view b = unitsAt(index + 1, second);
+        const KeyWalk::KeyHead& headA = heads[positions[index]];
+        const KeyWalk::KeyHead& headB = heads[positions[index + 1]];
+        if (headA.first != headB.first || headA.next != headB.next)
+            return false;
+        const std::u16string_view a = utf16Units(words[positions[index]], first);
+        const std::u16string_view b = utf16Units(words[positions[index + 1]], second);
         if (a == b)
             return true;
-        if (walk.sortKeyPrefix(a, state.levels) != walk.sortKeyPrefix(b, state.levels))
-            return false;
         firstKey.clear();
         secondKey.clear();
         walk.appendSortKey(a, state.levels, firstKey);

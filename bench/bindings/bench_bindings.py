@@ -40,7 +40,8 @@ def main():
     reps = int(sys.argv[3]) if len(sys.argv) > 3 else 5
     with open(words_file, encoding="utf-8") as source:
         words = source.read().split("\n")[:-1]
-    c = tartivo.Collator()
+    # The whole order, as SQLite's urdu collation has it, so that the orders can be checked.
+    c = tartivo.Collator(strength="identical")
     db = sqlite_table(words, extension)
 
     def query(sql):

@@ -123,7 +123,9 @@ public:
     bool isContractionSecond(char16_t unit) const;
 
     // Builds keys one word after another on one thread, keeping its buffers: for callers
-    // that key many words, such as a sort of their own. Keys are key()'s; a prefix or piece
+    // that key many words, such as a sort of their own. Keys are those of the first three
+    // levels, key()'s below the quaternary strength (the quaternary and identical levels
+    // are the caller's to break ties with); a prefix or piece
     // is eight of its bytes as a big-endian number, zero past the key's end. The collator
     // must outlive it.
     class KeyBuilder {
