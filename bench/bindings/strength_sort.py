@@ -15,7 +15,8 @@ import random
 import statistics
 import subprocess
 import sys
-import time
+
+from round_robin import round_robin
 
 
 def distinct_words(path, count=1_000_000, seed=7):
@@ -28,12 +29,6 @@ def distinct_words(path, count=1_000_000, seed=7):
     result = list(glued)
     rng.shuffle(result)
     return result
-
-
-def timed(run):
-    start = time.perf_counter()
-    result = run()
-    return time.perf_counter() - start, result
 
 
 # Run in a process per build: the median seconds of keying every word and of one sort.
@@ -70,15 +65,9 @@ def main():
         "PyICU sorted(key=getSortKey)": lambda: sorted(words, key=root.getSortKey),
         "sorted(words)  (code points)": lambda: sorted(words),
     }
-    times = {name: [] for name in contenders}
-    results = {}
-    for _ in range(reps):
-        for name, run in contenders.items():
-            seconds, results[name] = timed(run)
-            times[name].append(seconds)
+    median, results = round_robin(contenders, reps)
     # The orders agree before any figure counts.
     assert results["Collator.sort(words)  (tertiary)"] == results["sorted(words, key=c.key)"]
-    median = {name: statistics.median(values) for name, values in times.items()}
     print(f"{len(words)} distinct words, medians of {reps} runs:")
     for name, seconds in median.items():
         print(f"  {name:40s} {seconds:8.3f} s")
