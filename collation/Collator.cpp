@@ -5,6 +5,7 @@
 #include "collation/KeyWalk.h"
 #include "collation/TableLocation.h"
 #include "io/Utf8Decoding.h"
+#include "sorting/runBoth.h"
 #include "sorting/sortWordList.h"
 
 #include <algorithm>
@@ -17,7 +18,6 @@
 #include <fstream>
 #include <new>
 #include <sys/stat.h>
-#include <thread>
 #include <utility>
 
 namespace tartivo {
@@ -310,9 +310,8 @@ void settleTies(const Collator::State& state, std::span<const std::basic_string_
     // Large inputs on two threads, as the sort itself.
     constexpr std::size_t largeInput = std::size_t{1} << 16;
     if (words.size() >= largeInput) {
-        std::thread second(headsOf, words.size() / 2, words.size());
-        headsOf(0, words.size() / 2);
-        second.join();
+        const std::size_t half = words.size() / 2;
+        runBoth([&] { headsOf(0, half); }, [&] { headsOf(half, words.size()); });
     } else {
         headsOf(0, words.size());
     }
