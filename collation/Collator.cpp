@@ -341,15 +341,16 @@ void settleTies(const Collator::State& state, std::span<const std::basic_string_
         while (end < positions.size() && tieAfter(end - 1))
             ++end;
         if (end - start > 1) {
-            std::stable_sort(positions.begin() + static_cast<std::ptrdiff_t>(start),
-                             positions.begin() + static_cast<std::ptrdiff_t>(end),
-                             [&](std::size_t x, std::size_t y) {
-                                 std::u16string bufferX;
-                                 std::u16string bufferY;
-                                 const int byTies = compareTies(state, utf16Units(words[x], bufferX),
-                                                                utf16Units(words[y], bufferY));
-                                 return byTies != 0 ? byTies < 0 : x < y;
-                             });
+            // Input order breaks the last ties: a total order, so any sort gives it.
+            std::sort(positions.begin() + static_cast<std::ptrdiff_t>(start),
+                      positions.begin() + static_cast<std::ptrdiff_t>(end),
+                      [&](std::size_t x, std::size_t y) {
+                          std::u16string bufferX;
+                          std::u16string bufferY;
+                          const int byTies = compareTies(state, utf16Units(words[x], bufferX),
+                                                         utf16Units(words[y], bufferY));
+                          return byTies != 0 ? byTies < 0 : x < y;
+                      });
         }
         start = end;
     }

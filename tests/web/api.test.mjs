@@ -58,10 +58,15 @@ describe('Collator.sort orders as tartivo-sort does at the identical strength', 
         }
     });
 
-    it('on 300,000 words, past the size where the native sort splits the work', () => {
+    it('on 300,000 words, past the size where the native sort splits the work', async () => {
         const words = Array.from({ length: 300_000 }, (_, i) =>
             allWords[(i * 7919) % allWords.length] + (i % 3 === 0 ? allWords[i % allWords.length] : ''));
         assert.deepEqual(collator.sort(words), sortedByCli(words));
+        // Below the identical strength, the ties found on the same two-part path.
+        const tertiary = await Collator.create();
+        const sorted = tertiary.sort(words);
+        for (let i = 1; i < sorted.length; i++) assert.ok(tertiary.compare(sorted[i - 1], sorted[i]) <= 0);
+        assert.deepEqual([...sorted].sort(), [...words].sort());
     });
 
     it('on edge cases: no words, empty words, one word, a CR kept in its word', () => {
