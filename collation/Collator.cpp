@@ -341,16 +341,20 @@ void settleTies(const Collator::State& state, std::span<const std::basic_string_
         while (end < positions.size() && tieAfter(end - 1))
             ++end;
         if (end - start > 1) {
-            // Input order breaks the last ties: a total order, so any sort gives it.
-            std::sort(positions.begin() + static_cast<std::ptrdiff_t>(start),
-                      positions.begin() + static_cast<std::ptrdiff_t>(end),
-                      [&](std::size_t x, std::size_t y) {
-                          std::u16string bufferX;
-                          std::u16string bufferY;
-                          const int byTies = compareTies(state, utf16Units(words[x], bufferX),
-                                                         utf16Units(words[y], bufferY));
-                          return byTies != 0 ? byTies < 0 : x < y;
-                      });
+            // Into the order of compareTies, input order breaking its ties: each word is
+            // put after every one before it that it does not precede (binary insertion:
+            // a stable sort of the run, and a small one, for the WebAssembly build).
+            const auto first = positions.begin() + static_cast<std::ptrdiff_t>(start);
+            for (auto next = first + 1; next != positions.begin() + static_cast<std::ptrdiff_t>(end); ++next) {
+                const auto at = std::upper_bound(first, next, *next, [&](std::size_t x, std::size_t y) {
+                    std::u16string bufferX;
+                    std::u16string bufferY;
+                    const int byTies = compareTies(state, utf16Units(words[x], bufferX),
+                                                   utf16Units(words[y], bufferY));
+                    return byTies != 0 ? byTies < 0 : x < y;
+                });
+                std::rotate(at, next, next + 1);
+            }
         }
         start = end;
     }

@@ -60,47 +60,36 @@ function tableBytes(table) {
 const knownOptions = new Set(['table', 'strength', 'caseFirst', 'alternate', 'numeric', 'sensitivity',
     'ignorePunctuation', 'levels']);
 const strengths = ['primary', 'secondary', 'tertiary', 'quaternary', 'identical'];
-// Intl.Collator's sensitivity as a strength. Urdu has no case: 'case' (letters and case,
-// not marks) is read as 'base', the letters alone; 'variant' as 'tertiary'.
+// Intl's sensitivity: Urdu has no case, so 'case' is 'base'.
 const sensitivities = { base: 'primary', accent: 'secondary', case: 'primary', variant: 'tertiary' };
 const casesFirst = ['off', 'lower', 'upper'];
 
-// One of `names`, or `fallback` when absent.
 function named(options, option, names, fallback) {
     const value = options[option] ?? fallback;
-    if (!names.includes(value))
-        throw new RangeError(`Tartivo: ${option} must be ${names.map((name) => `"${name}"`).join(', ')}`);
+    if (!names.includes(value)) throw new RangeError(`Tartivo: ${option} must be "${names.join('", "')}"`);
     return value;
 }
 
 function flag(options, option) {
     const value = options[option];
-    if (value !== undefined && typeof value !== 'boolean')
-        throw new TypeError(`Tartivo: ${option} must be true or false`);
+    if (value !== undefined && typeof value !== 'boolean') throw new TypeError(`Tartivo: ${option} must be true or false`);
     return value;
 }
 
-// The strength of the options: strength, or Intl's sensitivity, or the older levels.
 function strengthOf(options) {
     const given = ['strength', 'sensitivity', 'levels'].filter((name) => options[name] !== undefined);
     if (given.length > 1) throw new TypeError(`Tartivo: give one of ${given.join(', ')}, not both`);
-    if (options.sensitivity !== undefined)
-        return sensitivities[named(options, 'sensitivity', Object.keys(sensitivities))];
-    if (options.levels !== undefined) {
-        const levels = options.levels;
-        if (!Number.isInteger(levels) || levels < 1 || levels > 3)
-            throw new RangeError('Tartivo: levels must be 1, 2 or 3');
-        return strengths[levels - 1];
-    }
-    return named(options, 'strength', strengths, 'tertiary');
+    if (options.sensitivity !== undefined) return sensitivities[named(options, 'sensitivity', Object.keys(sensitivities))];
+    const levels = options.levels;
+    if (levels === undefined) return named(options, 'strength', strengths, 'tertiary');
+    if (!Number.isInteger(levels) || levels < 1 || levels > 3) throw new RangeError('Tartivo: levels must be 1, 2 or 3');
+    return strengths[levels - 1];
 }
 
-// The alternate of the options: alternate, or Intl's ignorePunctuation.
 function alternateOf(options) {
-    const ignorePunctuation = flag(options, 'ignorePunctuation');
-    const alternate = named(options, 'alternate', ['non-ignorable', 'shifted'],
-        ignorePunctuation ? 'shifted' : 'non-ignorable');
-    if (ignorePunctuation !== undefined && ignorePunctuation !== (alternate === 'shifted'))
+    const ignore = flag(options, 'ignorePunctuation');
+    const alternate = named(options, 'alternate', ['non-ignorable', 'shifted'], ignore ? 'shifted' : 'non-ignorable');
+    if (ignore !== undefined && ignore !== (alternate === 'shifted'))
         throw new TypeError('Tartivo: alternate and ignorePunctuation disagree');
     return alternate;
 }
@@ -114,7 +103,7 @@ export async function createCollator(options = {}) {
         if (!knownOptions.has(name)) throw new TypeError(`Tartivo: unknown option "${name}"`);
     const strength = strengthOf(options);
     const alternate = alternateOf(options);
-    // Intl.Collator spells off "false".
+    // Intl spells off "false".
     const caseFirst = options.caseFirst === 'false' ? 'off' : named(options, 'caseFirst', casesFirst, 'off');
     const numeric = flag(options, 'numeric') ?? false;
     const bytes = tableBytes(options.table);

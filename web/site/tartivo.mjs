@@ -17,6 +17,7 @@ function checkWord(word, what) {
 }
 
 const creating = Symbol('creating');
+const strengths = ['primary', 'secondary', 'tertiary', 'quaternary', 'identical'];
 const collators = new FinalizationRegistry(({ core, pointer }) => core._tartivo_collator_delete(pointer));
 
 export class Collator {
@@ -34,14 +35,8 @@ export class Collator {
         collators.register(this, { core, pointer });
     }
 
-    // options.table: the text or bytes of a table file (the shipped table when absent);
-    // options.strength: 'primary' (letters), 'secondary' (and marks), 'tertiary' (and letter
-    // variants: the default), 'quaternary' (and punctuation, when shifted) or 'identical'
-    // (and the text), or Intl.Collator's sensitivity ('base', 'accent', 'case' read as
-    // 'base', 'variant' as 'tertiary'), or the older levels 1 to 3; options.caseFirst:
-    // 'off', 'lower' or 'upper' (Latin capitals first); options.alternate:
-    // 'non-ignorable' or 'shifted' (punctuation and symbols only after the third level),
-    // or Intl's ignorePunctuation; options.numeric: digit runs compare by their value.
+    // options: table (a table file's text or bytes), strength, caseFirst, alternate, numeric,
+    // Intl's sensitivity and ignorePunctuation, the older levels (docs/web.md).
     static async create(options = {}) {
         return new Collator(creating, await createCollator(options));
     }
@@ -58,9 +53,9 @@ export class Collator {
         return this.#options.strength;
     }
 
-    // The levels of the strength, 1 to 3 (the older name).
+    // The older name: 1 to 3.
     get levels() {
-        return Math.min(['primary', 'secondary', 'tertiary'].indexOf(this.#options.strength) + 1 || 3, 3);
+        return Math.min(strengths.indexOf(this.#options.strength) + 1, 3);
     }
 
     get numeric() {
@@ -136,12 +131,12 @@ export class Collator {
         }
     }
 
-    // The keys { lower, upper } such that the key of every word that starts with `prefix`
-    // at `strength` (the collator's when absent) lies in lower <= key < upper (bytes).
+    // { lower, upper }: the key of every word that starts with `prefix` at `strength` lies
+    // in lower <= key < upper.
     bounds(prefix, strength = this.#options.strength) {
         checkWord(prefix, 'the prefix');
-        const level = ['primary', 'secondary', 'tertiary', 'quaternary', 'identical'].indexOf(strength) + 1;
-        if (level === 0) throw new RangeError('Tartivo: strength must be "primary", "secondary", "tertiary", "quaternary", "identical"');
+        const level = strengths.indexOf(strength) + 1;
+        if (level === 0) throw new RangeError(`Tartivo: strength must be "${strengths.join('", "')}"`);
         const core = this.#core;
         // The lower key's length, then the prefix's units.
         const room = allocate(core, 4 + prefix.length * 2);
