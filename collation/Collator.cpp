@@ -155,14 +155,51 @@ struct ThreadState {
 thread_local ThreadState threadState;
 
 // Names the options in the version, so that keys built under other options never pass
-// for these.
+// for these. Keys of the older options keep their older names.
 std::string optionsTag(const CollatorOptions& options) {
     std::string tag = "levels" + std::to_string(options.levels);
+    if (options.strength == Strength::quaternary)
+        tag += ".quaternary";
+    if (options.strength == Strength::identical)
+        tag += ".identical";
     if (options.numeric)
         tag += ".numeric";
-    if (options.dictionaryOrder)
+    if (options.alternate == Alternate::shifted)
         tag += ".dictionary";
+    if (options.caseFirst == CaseFirst::lower)
+        tag += ".lowerfirst";
+    if (options.caseFirst == CaseFirst::upper)
+        tag += ".upperfirst";
     return tag;
+}
+
+// The options as the collator reads them: the older names agree with the newer ones.
+CollatorOptions settled(CollatorOptions options) {
+    if (options.levels < 1 || options.levels > 3)
+        throw std::invalid_argument("levels must be 1, 2 or 3, not " +
+                                    std::to_string(options.levels));
+    const auto strength = static_cast<int>(options.strength);
+    if (strength < 1 || strength > 5)
+        throw std::invalid_argument("strength must be primary, secondary, tertiary, "
+                                    "quaternary or identical");
+    if (options.caseFirst != CaseFirst::off && options.caseFirst != CaseFirst::lower &&
+        options.caseFirst != CaseFirst::upper)
+        throw std::invalid_argument("caseFirst must be off, lower or upper");
+    if (options.alternate != Alternate::nonIgnorable && options.alternate != Alternate::shifted)
+        throw std::invalid_argument("alternate must be non-ignorable or shifted");
+    if (options.levels != 3) {
+        static constexpr std::array<const char*, 5> names{"primary", "secondary", "tertiary",
+                                                          "quaternary", "identical"};
+        if (options.strength != Strength::tertiary && strength != options.levels)
+            throw std::invalid_argument("levels " + std::to_string(options.levels) +
+                                        " and strength " + names[static_cast<std::size_t>(strength - 1)] + " disagree");
+        options.strength = static_cast<Strength>(options.levels);
+    }
+    options.levels = std::min(static_cast<int>(options.strength), 3);
+    if (options.dictionaryOrder)
+        options.alternate = Alternate::shifted;
+    options.dictionaryOrder = options.alternate == Alternate::shifted;
+    return options;
 }
 
 } // namespace
@@ -171,7 +208,11 @@ struct Collator::State {
     uint64_t id = nextCollatorId.fetch_add(1);
     // Shared by every thread: each builds keys with a walk of its own.
     std::shared_ptr<const CollationData> data;
+    // The quaternary level of shifted keys: the first level with the punctuation and
+    // symbols that `data` leaves out (null when the keys have no such level).
+    std::shared_ptr<const CollationData> quaternaryData;
     int32_t levels = 3;
+    Strength strength = Strength::tertiary;
     CollatorOptions options;
     std::string version;
     std::string bytes;
@@ -180,17 +221,12 @@ struct Collator::State {
 
 namespace {
 
-std::shared_ptr<const Collator::State> loadState(std::string_view bytes, const std::string& name,
-                                                 CollatorOptions options) {
-    if (options.levels < 1 || options.levels > 3)
-        throw std::invalid_argument("levels must be 1, 2 or 3, not " +
-                                    std::to_string(options.levels));
-    refuseLongLines(bytes, name);
-    auto state = std::make_shared<Collator::State>();
+std::shared_ptr<const CollationData> loadData(std::string_view bytes, const std::string& name,
+                                              KeyOptions keyOptions) {
     auto data = std::make_shared<CollationData>();
     bool loaded = false;
     try {
-        data->setKeyOptions(KeyOptions{options.numeric, options.dictionaryOrder});
+        data->setKeyOptions(keyOptions);
         loaded = data->loadBytes(bytes);
     } catch (const std::bad_alloc&) {
         throw TableError(name + ": not enough memory to load the collation table");
@@ -199,14 +235,45 @@ std::shared_ptr<const Collator::State> loadState(std::string_view bytes, const s
         throw TableError(name + ": not a valid collation table");
     if (!data->weighsSomeLetter())
         throw TableError(name + ": not a valid collation table: it has no letter entries");
-    state->data = std::move(data);
+    return data;
+}
+
+std::shared_ptr<const Collator::State> loadState(std::string_view bytes, const std::string& name,
+                                                 CollatorOptions chosen) {
+    const CollatorOptions options = settled(chosen);
+    refuseLongLines(bytes, name);
+    auto state = std::make_shared<Collator::State>();
+    const bool shifted = options.alternate == Alternate::shifted;
+    const bool upperFirst = options.caseFirst == CaseFirst::upper;
+    state->data = loadData(bytes, name, KeyOptions{options.numeric, shifted, upperFirst});
+    if (shifted && options.strength >= Strength::quaternary)
+        state->quaternaryData = loadData(bytes, name, KeyOptions{options.numeric, false, upperFirst});
     state->bytes.assign(bytes);
     state->name = name;
     state->levels = options.levels;
+    state->strength = options.strength;
     state->options = options;
     state->version = Collator::engineVersion() + "+table." + checksumHex(bytes) + "+" +
                      optionsTag(options);
     return state;
+}
+
+// Keys by their first eight bytes, then whole, at `levels` levels of `data`'s keys.
+int compareLevelKeys(const CollationData& data, int32_t levels, std::u16string_view a,
+                     std::u16string_view b) {
+    KeyWalk walk(data);
+    // Most words differ within their first eight key bytes.
+    const uint64_t prefixA = walk.sortKeyPrefix(a, levels);
+    const uint64_t prefixB = walk.sortKeyPrefix(b, levels);
+    if (prefixA != prefixB)
+        return prefixA < prefixB ? -1 : 1;
+    CompareScratch& scratch = threadState.scratch;
+    scratch.firstKey.clear();
+    scratch.secondKey.clear();
+    walk.appendSortKey(a, levels, scratch.firstKey);
+    walk.appendSortKey(b, levels, scratch.secondKey);
+    const int order = scratch.firstKey.compare(scratch.secondKey);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 } // namespace
@@ -292,9 +359,19 @@ const std::string& Collator::version() const {
     return state->version;
 }
 
+Strength Collator::strength() const {
+    return state->strength;
+}
+
 std::string Collator::key(std::u16string_view word) const {
     std::string key;
     KeyWalk(*state->data).appendSortKey(word, state->levels, key);
+    if (state->quaternaryData != nullptr) {
+        closeKey(key, 0);
+        KeyWalk(*state->quaternaryData).appendSortKey(word, 1, key);
+    }
+    if (state->strength == Strength::identical)
+        closeWithIdenticalLevel(word, key, 0);
     return key;
 }
 
@@ -303,23 +380,34 @@ std::string Collator::key(std::string_view utf8Word) const {
     return key(utf16Units(utf8Word, buffer));
 }
 
+KeyBounds Collator::bounds(std::u16string_view prefix, Strength strength) const {
+    KeyWalk walk(*state->data);
+    KeyBounds bounds;
+    // Every key of a word that starts with the prefix starts with the prefix's first-level
+    // bytes; what follows them is a first-level byte (0xFF only before a byte below it) or
+    // a lower level's, below 0x41: all below two 0xFF bytes.
+    walk.appendSortKey(prefix, 1, bounds.upper);
+    bounds.upper += "\xFF\xFF";
+    // At a finer strength the prefix's lower levels begin the word's own, after its first
+    // level, which a further letter of the word would pass at a byte above any of them.
+    const int32_t levels = std::min(std::clamp(static_cast<int32_t>(strength), 1, 3), state->levels);
+    walk.appendSortKey(prefix, levels, bounds.lower);
+    return bounds;
+}
+
+KeyBounds Collator::bounds(std::string_view utf8Prefix, Strength strength) const {
+    std::u16string buffer;
+    return bounds(utf16Units(utf8Prefix, buffer), strength);
+}
+
 int Collator::compareKeys(std::u16string_view a, std::u16string_view b) const {
     // Word lists repeat words, and a sort compares copies of one word often.
     if (a == b)
         return 0;
-    KeyWalk walk(*state->data);
-    // Most words differ within their first eight key bytes.
-    const uint64_t prefixA = walk.sortKeyPrefix(a, state->levels);
-    const uint64_t prefixB = walk.sortKeyPrefix(b, state->levels);
-    if (prefixA != prefixB)
-        return prefixA < prefixB ? -1 : 1;
-    CompareScratch& scratch = threadState.scratch;
-    scratch.firstKey.clear();
-    scratch.secondKey.clear();
-    walk.appendSortKey(a, state->levels, scratch.firstKey);
-    walk.appendSortKey(b, state->levels, scratch.secondKey);
-    const int order = scratch.firstKey.compare(scratch.secondKey);
-    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    if (const int byLevels = compareLevelKeys(*state->data, state->levels, a, b);
+        byLevels != 0 || state->quaternaryData == nullptr)
+        return byLevels;
+    return compareLevelKeys(*state->quaternaryData, 1, a, b);
 }
 
 int Collator::compareKeys(std::string_view utf8A, std::string_view utf8B) const {
@@ -334,17 +422,20 @@ int Collator::compareKeys(std::string_view utf8A, std::string_view utf8B) const 
         return a.prefix < b.prefix ? -1 : 1;
     const int order = RecentWords::keyOf(a, walk, state->levels)
                           .compare(RecentWords::keyOf(b, walk, state->levels));
-    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    if (order != 0 || state->quaternaryData == nullptr)
+        return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    return compareLevelKeys(*state->quaternaryData, 1, a.units, b.units);
 }
 
 int Collator::compare(std::u16string_view a, std::u16string_view b) const {
-    if (const int byKeys = compareKeys(a, b); byKeys != 0)
+    if (const int byKeys = compareKeys(a, b); byKeys != 0 || state->strength != Strength::identical)
         return byKeys;
     return compareIdenticalLevel(a, b);
 }
 
 int Collator::compare(std::string_view utf8A, std::string_view utf8B) const {
-    if (const int byKeys = compareKeys(utf8A, utf8B); byKeys != 0 || utf8A == utf8B)
+    if (const int byKeys = compareKeys(utf8A, utf8B);
+        byKeys != 0 || utf8A == utf8B || state->strength != Strength::identical)
         return byKeys;
     // compareKeys left both words among the recent ones, decoded: these finds only look.
     KeyWalk walk(*state->data);

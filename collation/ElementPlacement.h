@@ -165,7 +165,7 @@ void CollationData::placeCodePoint(char32_t c, uint8_t form, Sink& sink) const {
             putCodePoint(0, folded, sink);
         }
         if (folded != c)
-            third = reserved::upperCase;
+            third = options.upperFirst ? reserved::upperFirst : reserved::upperCase;
     } else if (script == unicode::Script::Arabic && isLetter(category)) {
         sink.put(0, reserved::arabicLead, 1);
         putCodePoint(0, c, sink);

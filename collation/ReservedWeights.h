@@ -25,6 +25,7 @@ inline constexpr std::array<uint8_t, 6> reservedPrimaryWeights{
 namespace reserved {
 constexpr uint8_t commonWeight = 0x05;  // a plain character on the second and third level
 constexpr uint8_t upperCase = 0x0A;     // third level: a capital letter without a line
+constexpr uint8_t upperFirst = 0x04;    // third level: the same, capitals first (below common)
 constexpr uint8_t compatibleForm = 0x0B; // third level: a presentation form, ligature, ...
 constexpr uint8_t otherDigit = 0x0C;    // third level: a decimal digit without a line
 constexpr uint8_t markLead = 0x3E;      // second level: a combining mark without a line

@@ -8,12 +8,14 @@
 #include <pybind11/pybind11.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace py = pybind11;
@@ -61,42 +63,113 @@ bool flag(const py::handle& value, const char* name) {
     return value.ptr() == Py_True;
 }
 
-// The keyword options, their types checked: True is not a level, nor 1 a flag.
-CollatorOptions optionsFrom(const py::handle& levels, const py::handle& numeric,
-                            const py::handle& dictionaryOrder) {
-    if (PyBool_Check(levels.ptr()) || !PyIndex_Check(levels.ptr()))
-        throw py::type_error("levels must be an int (1, 2 or 3), not " +
-                             py::cast<std::string>(typeName(levels)));
-    const Py_ssize_t level = PyNumber_AsSsize_t(levels.ptr(), nullptr);
-    if (level == -1 && PyErr_Occurred())
-        throw py::error_already_set();
-    if (level < 1 || level > 3)
-        throw py::value_error("levels must be 1, 2 or 3, not " + std::to_string(level));
-    return {static_cast<int>(level), flag(numeric, "numeric"),
-            flag(dictionaryOrder, "dictionary_order")};
+// The value of a named option among its names, its type checked.
+template <typename Value, std::size_t count>
+Value named(const py::handle& value, const char* option,
+            const std::array<std::pair<const char*, Value>, count>& names) {
+    std::string choices;
+    for (const auto& [name, chosen] : names)
+        choices += (choices.empty() ? "'" : ", '") + std::string(name) + "'";
+    if (!PyUnicode_Check(value.ptr()))
+        throw py::type_error(std::string(option) + " must be a str (" + choices + "), not " +
+                             py::cast<std::string>(typeName(value)));
+    const std::string text = py::cast<std::string>(value);
+    for (const auto& [name, chosen] : names) {
+        if (text == name)
+            return chosen;
+    }
+    throw py::value_error(std::string(option) + " must be one of " + choices + ", not " +
+                          py::cast<std::string>(py::repr(value)));
+}
+
+constexpr std::array<std::pair<const char*, Strength>, 5> strengthNames{{
+    {"primary", Strength::primary},
+    {"secondary", Strength::secondary},
+    {"tertiary", Strength::tertiary},
+    {"quaternary", Strength::quaternary},
+    {"identical", Strength::identical},
+}};
+constexpr std::array<std::pair<const char*, CaseFirst>, 3> caseFirstNames{{
+    {"off", CaseFirst::off},
+    {"lower", CaseFirst::lower},
+    {"upper", CaseFirst::upper},
+}};
+constexpr std::array<std::pair<const char*, Alternate>, 2> alternateNames{{
+    {"non-ignorable", Alternate::nonIgnorable},
+    {"shifted", Alternate::shifted},
+}};
+
+template <typename Value, std::size_t count>
+const char* nameOf(Value value, const std::array<std::pair<const char*, Value>, count>& names) {
+    for (const auto& [name, chosen] : names) {
+        if (chosen == value)
+            return name;
+    }
+    return "";
+}
+
+// Collator's keyword options, their types checked: True is not a level, nor 1 a flag.
+struct Keywords {
+    py::object strength = py::str("tertiary");
+    py::object caseFirst = py::str("off");
+    py::object alternate = py::str("non-ignorable");
+    py::object numeric = py::bool_(false);
+    py::object levels = py::none();
+    py::object dictionaryOrder = py::none();
+};
+
+CollatorOptions optionsFrom(const Keywords& keywords) {
+    CollatorOptions options;
+    options.strength = named(keywords.strength, "strength", strengthNames);
+    options.caseFirst = named(keywords.caseFirst, "case_first", caseFirstNames);
+    options.alternate = named(keywords.alternate, "alternate", alternateNames);
+    options.numeric = flag(keywords.numeric, "numeric");
+    if (!keywords.levels.is_none()) {
+        const py::handle levels = keywords.levels;
+        if (PyBool_Check(levels.ptr()) || !PyIndex_Check(levels.ptr()))
+            throw py::type_error("levels must be an int (1, 2 or 3), not " +
+                                 py::cast<std::string>(typeName(levels)));
+        const Py_ssize_t level = PyNumber_AsSsize_t(levels.ptr(), nullptr);
+        if (level == -1 && PyErr_Occurred())
+            throw py::error_already_set();
+        if (level < 1 || level > 3)
+            throw py::value_error("levels must be 1, 2 or 3, not " + std::to_string(level));
+        options.levels = static_cast<int>(level);
+    }
+    if (!keywords.dictionaryOrder.is_none())
+        options.dictionaryOrder = flag(keywords.dictionaryOrder, "dictionary_order");
+    // Options that disagree (levels=1, strength='secondary') raise ValueError when the
+    // Collator reads them (pybind11 turns invalid_argument into ValueError).
+    return options;
 }
 
 // The options as Collator's keyword arguments: what repr shows and a pickle holds.
 py::dict optionsDict(const Collator& collator) {
     const CollatorOptions options = collator.options();
     py::dict keywords;
-    keywords["levels"] = options.levels;
+    keywords["strength"] = nameOf(options.strength, strengthNames);
+    keywords["case_first"] = nameOf(options.caseFirst, caseFirstNames);
+    keywords["alternate"] = nameOf(options.alternate, alternateNames);
     keywords["numeric"] = options.numeric;
-    keywords["dictionary_order"] = options.dictionaryOrder;
     return keywords;
 }
 
-Collator makeCollator(const py::object& table, const py::object& levels, const py::object& numeric,
-                      const py::object& dictionaryOrder) {
-    const CollatorOptions options = optionsFrom(levels, numeric, dictionaryOrder);
+// Collator's keyword arguments as one object: Keywords from the arguments a binding takes.
+Keywords keywordsOf(py::object strength, py::object caseFirst, py::object alternate,
+                    py::object numeric, py::object levels, py::object dictionaryOrder) {
+    return {std::move(strength), std::move(caseFirst), std::move(alternate), std::move(numeric),
+            std::move(levels), std::move(dictionaryOrder)};
+}
+
+Collator makeCollator(const py::object& table, const Keywords& keywords) {
+    const CollatorOptions options = optionsFrom(keywords);
     if (table.is_none())
         return Collator::shipped(options);
     return Collator(tablePath(table), options);
 }
 
-Collator collatorFromBytes(const py::object& data, const py::object& levels,
-                           const py::object& numeric, const py::object& dictionaryOrder) {
-    return Collator::fromBytes(bytesOfBuffer(data), optionsFrom(levels, numeric, dictionaryOrder));
+Collator collatorFromBytes(const py::object& data, const Keywords& keywords) {
+    return Collator::fromBytes(bytesOfBuffer(data), optionsFrom(keywords));
 }
 
 // A pickle holds the table's bytes and the options, so that a worker without the table's
@@ -135,6 +208,14 @@ std::u16string_view unitsOf(const py::handle& text, std::u16string& buffer, cons
     if (!utf16Of(text.ptr(), buffer, units, what))
         throw py::error_already_set();
     return units;
+}
+
+py::tuple boundsOf(const Collator& collator, const py::handle& prefix, const py::object& strength) {
+    std::u16string buffer;
+    const Strength at =
+        strength.is_none() ? collator.strength() : named(strength, "strength", strengthNames);
+    const KeyBounds bounds = collator.bounds(unitsOf(prefix, buffer, "prefix"), at);
+    return py::make_tuple(py::bytes(bounds.lower), py::bytes(bounds.upper));
 }
 
 py::bytes keyOf(const Collator& collator, const py::handle& text) {
@@ -208,12 +289,17 @@ private:
     throw py::error_already_set();
 }
 
-// Equal texts keep their input order, forwards and reversed, as sorted() leaves them.
-void keepInputOrderOfEqualTexts(std::vector<std::size_t>& order,
-                                std::span<const std::u16string_view> texts, bool reverse) {
+// Items that compare equal keep their input order, forwards and reversed, as sorted()
+// leaves them: equal texts, and below the identical strength texts alike at it.
+void keepInputOrderOfTies(const Collator& collator, std::vector<std::size_t>& order,
+                          std::span<const std::u16string_view> texts, bool reverse) {
+    const bool textsOnly = collator.strength() == Strength::identical;
+    const auto tied = [&](std::size_t a, std::size_t b) {
+        return texts[a] == texts[b] || (!textsOnly && collator.compare(texts[a], texts[b]) == 0);
+    };
     for (std::size_t start = 0; start < order.size();) {
         std::size_t end = start + 1;
-        while (end < order.size() && texts[order[end]] == texts[order[start]])
+        while (end < order.size() && tied(order[end], order[start]))
             ++end;
         std::sort(order.begin() + static_cast<std::ptrdiff_t>(start),
                   order.begin() + static_cast<std::ptrdiff_t>(end));
@@ -279,9 +365,10 @@ py::list sortOf(const Collator& collator, const py::iterable& words, const py::o
     {
         const py::gil_scoped_release released;
         std::vector<std::size_t> order = collator.order(texts.units());
-        // Equal words are the same text, and only keyed items can tell apart their order.
-        if (!key.is_none())
-            keepInputOrderOfEqualTexts(order, texts.units(), reverse);
+        // Equal words are the same text, and only keyed items can tell apart their order;
+        // words alike below the identical strength are told apart once reversed.
+        if (!key.is_none() || (reverse && collator.strength() != Strength::identical))
+            keepInputOrderOfTies(collator, order, texts.units(), reverse);
         PyObject** const sorted = items.data();
         const std::vector<PyObject*> unsorted(sorted, sorted + count);
         for (std::size_t i = 0; i < count; ++i)
@@ -290,7 +377,7 @@ py::list sortOf(const Collator& collator, const py::iterable& words, const py::o
     return items.release();
 }
 
-// Each word's rank in the collator's order, equal words sharing one, as native 64-bit
+// Each word's rank in the collator's order, words that compare equal sharing one, as native 64-bit
 // integers (for numpy.frombuffer): what pandas_key gives pandas to sort by.
 py::bytes denseRanksOf(const Collator& collator, const py::iterable& words) {
     OwnList items(words);
@@ -302,7 +389,8 @@ py::bytes denseRanksOf(const Collator& collator, const py::iterable& words) {
         const std::vector<std::size_t> order = collator.order(units);
         int64_t rank = -1;
         for (std::size_t i = 0; i < order.size(); ++i) {
-            if (i == 0 || units[order[i]] != units[order[i - 1]])
+            if (i == 0 || (units[order[i]] != units[order[i - 1]] &&
+                           collator.compare(units[order[i]], units[order[i - 1]]) != 0))
                 ++rank;
             std::memcpy(ranks.data() + order[i] * sizeof rank, &rank, sizeof rank);
         }
@@ -327,27 +415,54 @@ PYBIND11_MODULE(_tartivo, module) {
     py::class_<Collator>(module, "Collator", R"doc(
 Puts words into Urdu dictionary order.
 
-Collator(table=None, *, levels=3, numeric=False, dictionary_order=False)
+Collator(table=None, *, strength='tertiary', case_first='off', alternate='non-ignorable',
+         numeric=False, levels=None, dictionary_order=None)
 
 table
     Path of a collation table (str, bytes or os.PathLike); None for the shipped table
     (or the one named by the TARTIVO_TABLE environment variable).
-levels
-    1 compares letters only, 2 letters then marks, 3 also letter variants.
+strength
+    'primary' compares letters only, 'secondary' letters then marks, 'tertiary' also
+    letter variants (look-alikes, case), 'quaternary' then punctuation left out by
+    alternate='shifted', 'identical' then the text: as ICU's strengths, compare returns 0
+    exactly when the words are alike up to the strength.
+case_first
+    'upper' puts a Latin capital before its small letter; 'off' and 'lower' after it.
+alternate
+    'shifted' leaves punctuation and symbols out of the first three levels and compares
+    them after these ('quaternary' and 'identical' strengths); 'non-ignorable' weighs
+    them as letters.
 numeric
     Runs of decimal digits (of any script) compare by value: 9 before 10.
-dictionary_order
-    Punctuation and symbols add nothing to the order.
+levels, dictionary_order
+    The older names: levels 1, 2 or 3 for strength 'primary', 'secondary' or 'tertiary';
+    dictionary_order=True for alternate='shifted'.
 
 A table that cannot be read or is not a table raises TableError naming its path. A
 Collator never changes once built; one may be shared by many threads.
 )doc")
-        .def(py::init(&tp::makeCollator), py::arg("table") = py::none(), py::kw_only(),
-             py::arg("levels") = 3, py::arg("numeric") = false,
-             py::arg("dictionary_order") = false)
-        .def_static("from_bytes", &tp::collatorFromBytes, py::arg("data"), py::kw_only(),
-                    py::arg("levels") = 3, py::arg("numeric") = false,
-                    py::arg("dictionary_order") = false, R"doc(
+        .def(py::init([](const py::object& table, py::object strength, py::object caseFirst,
+                         py::object alternate, py::object numeric, py::object levels,
+                         py::object dictionaryOrder) {
+                 return tp::makeCollator(table, tp::keywordsOf(strength, caseFirst, alternate,
+                                                               numeric, levels, dictionaryOrder));
+             }),
+             py::arg("table") = py::none(), py::kw_only(), py::arg("strength") = "tertiary",
+             py::arg("case_first") = "off", py::arg("alternate") = "non-ignorable",
+             py::arg("numeric") = false, py::arg("levels") = py::none(),
+             py::arg("dictionary_order") = py::none())
+        .def_static(
+            "from_bytes",
+            [](const py::object& data, py::object strength, py::object caseFirst,
+               py::object alternate, py::object numeric, py::object levels,
+               py::object dictionaryOrder) {
+                return tp::collatorFromBytes(data, tp::keywordsOf(strength, caseFirst, alternate,
+                                                                  numeric, levels, dictionaryOrder));
+            },
+            py::arg("data"), py::kw_only(), py::arg("strength") = "tertiary",
+            py::arg("case_first") = "off", py::arg("alternate") = "non-ignorable",
+            py::arg("numeric") = false, py::arg("levels") = py::none(),
+            py::arg("dictionary_order") = py::none(), R"doc(
 A Collator of a table held in memory: data is the table file's contents (bytes, bytearray,
 memoryview or any bytes-like object); the options are Collator's. Raises TableError when
 data is not a table.
@@ -358,25 +473,48 @@ sorted(words, key=c.key) gives Urdu order. Keys are valid for one Collator.versi
 Raises TypeError for non-str and ValueError for a str holding a lone surrogate.
 )doc")
         .def("compare", &tp::compareOf, py::arg("a"), py::arg("b"), R"doc(
-Negative when a sorts before b, zero when a == b, positive otherwise. Words alike at the
-collator's levels still compare by length and then code points, as sort puts them.
+Negative when a sorts before b, zero when they are alike up to the collator's strength,
+positive otherwise. At strength 'identical' only equal words compare equal (then by length
+and code points).
+)doc")
+        .def("bounds", &tp::boundsOf, py::arg("prefix"), py::arg("strength") = py::none(), R"doc(
+(lower, upper): keys, as bytes, such that the key of every word that starts with prefix at
+strength (the collator's when None) lies in lower <= key < upper. The words in the range
+that do not start so (possible above 'primary') are told apart by compare.
 )doc")
         .def("sort", &tp::sortOf, py::arg("words"), py::kw_only(), py::arg("key") = py::none(),
              py::arg("reverse") = false, R"doc(
 A new list of the words (any iterable) in Urdu order, like sorted(words, key=key,
 reverse=reverse): key, when given, maps each word to the str it is sorted by, and items
-whose texts are equal keep their input order. Without key the words must be str.
+that compare equal keep their input order. Without key the words must be str.
 The list holds the input's own objects. Every distinct text is keyed once and the sort
 runs without the GIL, on two threads for large lists: the fast way to sort many words.
 )doc")
-        .def_property_readonly("levels", &Collator::levels, "The comparison levels, 1 to 3.")
+        .def_property_readonly(
+            "strength",
+            [](const Collator& collator) { return tp::nameOf(collator.strength(), tp::strengthNames); },
+            "The strength: 'primary', 'secondary', 'tertiary', 'quaternary' or 'identical'.")
+        .def_property_readonly(
+            "case_first",
+            [](const Collator& collator) {
+                return tp::nameOf(collator.options().caseFirst, tp::caseFirstNames);
+            },
+            "Which case of a Latin letter sorts first: 'off', 'lower' or 'upper'.")
+        .def_property_readonly(
+            "alternate",
+            [](const Collator& collator) {
+                return tp::nameOf(collator.options().alternate, tp::alternateNames);
+            },
+            "What punctuation and symbols weigh: 'non-ignorable' or 'shifted'.")
+        .def_property_readonly("levels", &Collator::levels,
+                               "The levels of the strength, 1 to 3 (the older name).")
         .def_property_readonly(
             "numeric", [](const Collator& collator) { return collator.options().numeric; },
             "Whether digit runs compare by value.")
         .def_property_readonly(
             "dictionary_order",
             [](const Collator& collator) { return collator.options().dictionaryOrder; },
-            "Whether punctuation and symbols are left out of the order.")
+            "Whether alternate is 'shifted' (the older name).")
         .def_property_readonly("version", &Collator::version, R"doc(
 Names the order: the engine's version and a checksum of the table. Stored keys and
 database indexes made under one version must be rebuilt when it changes.

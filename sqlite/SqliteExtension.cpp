@@ -1,6 +1,7 @@
-// The SQLite extension tartivo_sqlite: collations urdu (three levels), urdu2 and urdu1
-// (fewer levels, for tolerant matching), urdu_numeric (digit runs by value), the functions
-// urdu_key(text) -> BLOB and urdu_version(), and tartivo_load_collation(name, table [,
+// The SQLite extension tartivo_sqlite: collations urdu (identical strength), urdu2 and urdu1
+// (secondary and primary, for tolerant matching), urdu_numeric (digit runs by value), the
+// functions urdu_key(text [, options]) -> BLOB, urdu_prefix_lower and urdu_prefix_upper
+// (prefix [, options]) -> BLOB, urdu_version(), and tartivo_load_collation(name, table [,
 // options]), which adds a collation of another table to the connection. Load it with
 // `.load tartivo_sqlite` or sqlite3_load_extension.
 #include "OptionsText.h"
@@ -13,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,11 +24,22 @@ namespace {
 
 using tartivo::Collator;
 using tartivo::CollatorOptions;
+using tartivo::Strength;
+
+CollatorOptions atStrength(Strength strength, bool numeric = false) {
+    CollatorOptions options;
+    options.strength = strength;
+    options.numeric = numeric;
+    return options;
+}
 
 // The collators of the shipped table, shared by every connection of the process.
 struct Collators {
-    std::shared_ptr<const Collator> byLevels[3]; // levels 1, 2, 3
-    std::shared_ptr<const Collator> numeric;
+    std::shared_ptr<const Collator> keys;    // tertiary: urdu_key's default
+    std::shared_ptr<const Collator> urdu;    // identical: only equal texts are equal
+    std::shared_ptr<const Collator> urdu2;   // secondary
+    std::shared_ptr<const Collator> urdu1;   // primary
+    std::shared_ptr<const Collator> numeric; // identical, digit runs by value
 };
 
 // Loaded by the first connection whose load succeeds. A failure is not kept: the next
@@ -40,10 +53,14 @@ std::shared_ptr<const Collators> sharedCollators(std::string& failure) {
     try {
         const std::string path = Collator::shippedTablePath();
         auto collators = std::make_shared<Collators>();
-        for (int levels = 1; levels <= 3; ++levels)
-            collators->byLevels[levels - 1] =
-                std::make_shared<const Collator>(path, CollatorOptions{levels});
-        collators->numeric = std::make_shared<const Collator>(path, CollatorOptions{3, true, false});
+        collators->keys = std::make_shared<const Collator>(path);
+        const auto same = [&](CollatorOptions options) {
+            return std::make_shared<const Collator>(collators->keys->withOptions(options));
+        };
+        collators->urdu = same(atStrength(Strength::identical));
+        collators->urdu2 = same(atStrength(Strength::secondary));
+        collators->urdu1 = same(atStrength(Strength::primary));
+        collators->numeric = same(atStrength(Strength::identical, true));
         loaded = std::move(collators);
     } catch (const std::exception& error) {
         failure = std::string("tartivo_sqlite: ") + error.what() +
@@ -80,27 +97,18 @@ int compareOrInterrupt(void* context, int sizeA, const void* a, int sizeB, const
     }
 }
 
-// The whole order (key, then length, then code units): only equal texts compare equal,
-// as tartivo-sort orders them.
-int compareFully(void* context, int sizeA, const void* a, int sizeB, const void* b) {
+// The collator's order: at the identical strength only equal texts compare equal, as
+// tartivo-sort orders them; below it, texts alike at that strength.
+int compareTexts(void* context, int sizeA, const void* a, int sizeB, const void* b) {
     return compareOrInterrupt(context, sizeA, a, sizeB, b,
                               [](const Collator& collator, std::string_view x,
                                  std::string_view y) { return collator.compare(x, y); });
 }
 
-// By keys alone: texts alike at the collator's levels compare equal.
-int compareByKeys(void* context, int sizeA, const void* a, int sizeB, const void* b) {
-    return compareOrInterrupt(context, sizeA, a, sizeB, b,
-                              [](const Collator& collator, std::string_view x,
-                                 std::string_view y) { return collator.compareKeys(x, y); });
-}
-
-// Three levels give the whole order; fewer compare by keys alone, to group alike words.
 int registerCollation(sqlite3* db, const char* name, std::shared_ptr<const Collator> collator) {
-    auto* const compare = collator->levels() == 3 ? compareFully : compareByKeys;
     auto* const collation = new Collation{std::move(collator), db};
     const int status = sqlite3_create_collation_v2(
-        db, name, SQLITE_UTF8, collation, compare,
+        db, name, SQLITE_UTF8, collation, compareTexts,
         [](void* context) { delete static_cast<Collation*>(context); });
     // Unlike every other registration, a failed one leaves its data to the caller.
     if (status != SQLITE_OK)
@@ -112,35 +120,102 @@ const Collators& collatorsOf(sqlite3_context* context) {
     return **static_cast<const std::shared_ptr<const Collators>*>(sqlite3_user_data(context));
 }
 
-// urdu_key(text [, levels]): levels 1 to 3, three when left out.
-void urduKey(sqlite3_context* context, int count, sqlite3_value** arguments) {
+// The text of an argument that must be a string without NUL characters, or null.
+const char* plainText(sqlite3_value* argument);
+
+using CollatorHolder = std::shared_ptr<const Collator>;
+
+// The collator of a function's options argument (an options text, or the older levels 1
+// to 3), over the shipped table's default tertiary collator. An argument is nearly always
+// a constant, whose collator SQLite keeps for the statement once it is made (`fresh`).
+// Null, with the error reported, when the options are not options.
+CollatorHolder collatorOfOptions(sqlite3_context* context, int count, sqlite3_value** arguments,
+                                 const char* function, bool& fresh) {
+    const Collators& collators = collatorsOf(context);
+    fresh = false;
+    if (count < 2 || sqlite3_value_type(arguments[1]) == SQLITE_NULL)
+        return collators.keys;
+    if (const auto* kept = static_cast<const CollatorHolder*>(sqlite3_get_auxdata(context, 1)))
+        return *kept;
+    CollatorOptions options;
+    if (sqlite3_value_type(arguments[1]) == SQLITE_INTEGER) {
+        const sqlite3_int64 levels = sqlite3_value_int64(arguments[1]);
+        if (levels < 1 || levels > 3) {
+            sqlite3_result_error(context, (std::string(function) + ": levels must be 1, 2 or 3").c_str(), -1);
+            return nullptr;
+        }
+        options.levels = static_cast<int>(levels);
+    } else {
+        const char* text = plainText(arguments[1]);
+        std::string error;
+        const std::optional<CollatorOptions> read =
+            text == nullptr ? std::nullopt : tartivo::sqlite::optionsFromText(text, error);
+        if (!read) {
+            sqlite3_result_error(context, (std::string(function) + ": " +
+                                           (error.empty() ? "options must be a text" : error))
+                                              .c_str(), -1);
+            return nullptr;
+        }
+        options = *read;
+    }
+    fresh = true;
+    return std::make_shared<const Collator>(collators.keys->withOptions(options));
+}
+
+// urdu_key(text [, options]) and the bounds of a prefix: a BLOB from the text's UTF-8 bytes.
+template <typename Make>
+void keyFunction(sqlite3_context* context, int count, sqlite3_value** arguments,
+                 const char* function, Make make) {
     if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
     }
-    const sqlite3_int64 levels = count > 1 ? sqlite3_value_int64(arguments[1]) : 3;
-    if (levels < 1 || levels > 3) {
-        sqlite3_result_error(context, "urdu_key: levels must be 1, 2 or 3", -1);
-        return;
-    }
-    const Collator& collator = *collatorsOf(context).byLevels[levels - 1];
-    const auto* text = sqlite3_value_text(arguments[0]);
-    if (text == nullptr) {
-        sqlite3_result_error_nomem(context);
-        return;
-    }
     try {
-        const std::string key = collator.key(bytesOf(sqlite3_value_bytes(arguments[0]), text));
+        bool fresh = false;
+        const CollatorHolder collator = collatorOfOptions(context, count, arguments, function, fresh);
+        if (collator == nullptr)
+            return;
+        const auto* text = sqlite3_value_text(arguments[0]);
+        if (text == nullptr) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
+        const std::string key = make(*collator, bytesOf(sqlite3_value_bytes(arguments[0]), text));
         sqlite3_result_blob64(context, key.data(), key.size(), SQLITE_TRANSIENT);
+        // Last: SQLite may free what it is given at once.
+        if (fresh)
+            sqlite3_set_auxdata(context, 1, new CollatorHolder(collator),
+                                [](void* held) { delete static_cast<CollatorHolder*>(held); });
     } catch (const std::bad_alloc&) {
         sqlite3_result_error_nomem(context);
     } catch (const std::exception& error) {
-        sqlite3_result_error(context, (std::string("urdu_key: ") + error.what()).c_str(), -1);
+        sqlite3_result_error(context, (std::string(function) + ": " + error.what()).c_str(), -1);
     }
 }
 
+void urduKey(sqlite3_context* context, int count, sqlite3_value** arguments) {
+    keyFunction(context, count, arguments, "urdu_key",
+                [](const Collator& collator, std::string_view text) { return collator.key(text); });
+}
+
+// The keys between which urdu_key(w, options) lies for every w that starts with the prefix
+// at the options' strength.
+void urduPrefixLower(sqlite3_context* context, int count, sqlite3_value** arguments) {
+    keyFunction(context, count, arguments, "urdu_prefix_lower",
+                [](const Collator& collator, std::string_view prefix) {
+                    return collator.bounds(prefix, collator.strength()).lower;
+                });
+}
+
+void urduPrefixUpper(sqlite3_context* context, int count, sqlite3_value** arguments) {
+    keyFunction(context, count, arguments, "urdu_prefix_upper",
+                [](const Collator& collator, std::string_view prefix) {
+                    return collator.bounds(prefix, collator.strength()).upper;
+                });
+}
+
 void urduVersion(sqlite3_context* context, int, sqlite3_value**) {
-    sqlite3_result_text(context, collatorsOf(context).byLevels[2]->version().c_str(), -1,
+    sqlite3_result_text(context, collatorsOf(context).urdu->version().c_str(), -1,
                         SQLITE_TRANSIENT);
 }
 
@@ -168,10 +243,13 @@ void loadCollation(sqlite3_context* context, int count, sqlite3_value** argument
     if (path == nullptr || *path == '\0')
         return fail(context, "the table's path must be a non-empty text without NUL characters");
     std::string error;
-    std::optional<CollatorOptions> options = CollatorOptions{};
+    // A collation's default is the whole order, as urdu's.
+    const CollatorOptions defaults = atStrength(Strength::identical);
+    std::optional<CollatorOptions> options = defaults;
     if (count > 2 && sqlite3_value_type(arguments[2]) != SQLITE_NULL) {
         const char* text = plainText(arguments[2]);
-        options = text == nullptr ? std::nullopt : tartivo::sqlite::optionsFromText(text, error);
+        options = text == nullptr ? std::nullopt
+                                  : tartivo::sqlite::optionsFromText(text, error, defaults);
         if (!options)
             return fail(context, error.empty() ? "options must be a text" : error);
     }
@@ -194,9 +272,9 @@ int registerAll(sqlite3* db, const std::shared_ptr<const Collators>& collators) 
         const char* name;
         const std::shared_ptr<const Collator>& collator;
     } collations[] = {
-        {"urdu", collators->byLevels[2]},
-        {"urdu2", collators->byLevels[1]},
-        {"urdu1", collators->byLevels[0]},
+        {"urdu", collators->urdu},
+        {"urdu2", collators->urdu2},
+        {"urdu1", collators->urdu1},
         {"urdu_numeric", collators->numeric},
     };
     for (const auto& collation : collations) {
@@ -213,6 +291,10 @@ int registerAll(sqlite3* db, const std::shared_ptr<const Collators>& collators) 
     } functions[] = {
         {"urdu_key", 1, pure, urduKey},
         {"urdu_key", 2, pure, urduKey},
+        {"urdu_prefix_lower", 1, pure, urduPrefixLower},
+        {"urdu_prefix_lower", 2, pure, urduPrefixLower},
+        {"urdu_prefix_upper", 1, pure, urduPrefixUpper},
+        {"urdu_prefix_upper", 2, pure, urduPrefixUpper},
         {"urdu_version", 0, pure, urduVersion},
         // It reads files: not from triggers, views or schema expressions.
         {"tartivo_load_collation", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, loadCollation},

@@ -8,23 +8,16 @@ moment of the machine hits every contender alike.
 Run it through bench/bindings/compare.sh, which builds the pieces and the input.
 """
 
-import statistics
 import sys
-import time
 
 import tartivo
+from round_robin import round_robin
 from sqlite_words import words_table
 
 try:
     import icu
 except ImportError:
     icu = None
-
-
-def timed(run):
-    start = time.perf_counter()
-    result = run()
-    return time.perf_counter() - start, result
 
 
 def sqlite_table(words, extension):
@@ -40,7 +33,8 @@ def main():
     reps = int(sys.argv[3]) if len(sys.argv) > 3 else 5
     with open(words_file, encoding="utf-8") as source:
         words = source.read().split("\n")[:-1]
-    c = tartivo.Collator()
+    # The whole order, as SQLite's urdu collation has it, so that the orders can be checked.
+    c = tartivo.Collator(strength="identical")
     db = sqlite_table(words, extension)
 
     def query(sql):
@@ -71,12 +65,7 @@ def main():
             contenders["SQLite ORDER BY w COLLATE icu_ur"] = \
                 query("SELECT w FROM t ORDER BY w COLLATE icu_ur")
 
-    times = {name: [] for name in contenders}
-    results = {}
-    for _ in range(reps):
-        for name, run in contenders.items():
-            seconds, results[name] = timed(run)
-            times[name].append(seconds)
+    median, results = round_robin(contenders, reps)
 
     # The orders agree before any figure counts.
     expected = results["Collator.sort(words)"]
@@ -86,7 +75,6 @@ def main():
     if pandas is not None:
         assert results["pandas sort_values(key=pandas_key(c))"] == expected, "pandas order differs"
 
-    median = {name: statistics.median(values) for name, values in times.items()}
     print(f"{len(words)} words, medians of {reps} runs ({tartivo.__version__}):")
     for name, seconds in median.items():
         print(f"  {name:36s} {seconds:8.3f} s")

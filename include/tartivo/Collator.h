@@ -30,13 +30,41 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// How finely compare tells words apart, with ICU's names and meaning: compare returns 0
+// exactly when the keys are equal up to the strength.
+enum class Strength {
+    primary = 1,    // letters only: کم = کَم = كم
+    secondary = 2,  // letters, then marks (zer, zabar, pesh, tashdeed...)
+    tertiary = 3,   // then letter variants: look-alikes (ك against ک), case, forms
+    quaternary = 4, // then, with Alternate::shifted, the punctuation and symbols
+    identical = 5,  // then the text itself: only equal words compare equal
+};
+
+// Which of a Latin letter's cases sorts first at the tertiary level (off: lower first).
+enum class CaseFirst { off, lower, upper };
+
+// What punctuation and symbols (general categories P and S) weigh: as much as letters
+// (nonIgnorable), or nothing at the first three levels and only at the quaternary (shifted).
+enum class Alternate { nonIgnorable, shifted };
+
 struct CollatorOptions {
-    // 1: letters only; 2: letters, then marks; 3: then letter variants.
+    // The older name for the strength: 1, 2 or 3 set primary, secondary or tertiary. 3 (the
+    // default) leaves `strength` to decide; 1 or 2 with another strength than tertiary
+    // must agree with it.
     int levels = 3;
     // Runs of decimal digits (of any script) compare by their value: ٩ before ١٠.
     bool numeric = false;
-    // Dictionary order: punctuation and symbols add nothing to keys.
+    // The older name for Alternate::shifted.
     bool dictionaryOrder = false;
+    Strength strength = Strength::tertiary;
+    CaseFirst caseFirst = CaseFirst::off;
+    Alternate alternate = Alternate::nonIgnorable;
+};
+
+// Keys between which a range of words lies: lower <= key < upper, as unsigned bytes.
+struct KeyBounds {
+    std::string lower;
+    std::string upper;
 };
 
 class Collator {
@@ -54,22 +82,33 @@ public:
     static std::string shippedTablePath();
 
     // The sort key: compare keys as unsigned bytes (memcmp, then the shorter first) and
-    // words come out in Urdu order. UTF-8 input: a byte that is not valid UTF-8 counts
-    // as U+FFFD.
+    // words come out in the order of compare, equal keys for words that compare equal.
+    // UTF-8 input: a byte that is not valid UTF-8 counts as U+FFFD.
     std::string key(std::u16string_view word) const;
     std::string key(std::string_view utf8Word) const;
 
-    // The sort order, like strcmp: by key, then the shorter word, then the UTF-16 code
-    // units, so that only equal words compare equal.
+    // The order, like strcmp: by the levels of the strength; at Strength::identical then by
+    // the shorter word and the UTF-16 code units (UTF-8: then the bytes), so that only
+    // equal words compare equal.
     int compare(std::u16string_view a, std::u16string_view b) const;
     int compare(std::string_view utf8A, std::string_view utf8B) const;
-    // By keys alone: zero when the words are alike at the collator's levels (tolerant
-    // matching with fewer levels).
+    // By the levels alone, never by the text: compare below Strength::identical, and at it
+    // the quaternary order.
     int compareKeys(std::u16string_view a, std::u16string_view b) const;
     int compareKeys(std::string_view utf8A, std::string_view utf8B) const;
 
-    // The positions of words in sorted order (the order of compare). Every distinct word is
-    // keyed once; large inputs are sorted on two threads.
+    // Keys (of this collator's key) between which every word that starts with `prefix` at
+    // `strength` lies: its collation elements are the word's first ones, alike up to that
+    // strength. The prefix is keyed as a word of its own (a contraction or a final letter's
+    // form does not reach past its end). Rows in the range may still start otherwise at
+    // strengths above primary (a key holds all first-level bytes before any other); compare
+    // tells them apart.
+    KeyBounds bounds(std::u16string_view prefix, Strength strength = Strength::primary) const;
+    KeyBounds bounds(std::string_view utf8Prefix, Strength strength = Strength::primary) const;
+
+    // The positions of words in sorted order (the order of compare); words that compare
+    // equal below Strength::identical keep their input order (a stable sort). Every
+    // distinct word is keyed once; large inputs are sorted on two threads.
     std::vector<std::size_t> order(std::span<const std::u16string_view> words) const;
     std::vector<std::size_t> order(std::span<const std::string_view> utf8Words) const;
     void sort(std::vector<std::u16string>& words) const;
@@ -84,7 +123,9 @@ public:
     bool isContractionSecond(char16_t unit) const;
 
     // Builds keys one word after another on one thread, keeping its buffers: for callers
-    // that key many words, such as a sort of their own. Keys are key()'s; a prefix or piece
+    // that key many words, such as a sort of their own. Keys are those of the first three
+    // levels, key()'s below the quaternary strength (the quaternary and identical levels
+    // are the caller's to break ties with); a prefix or piece
     // is eight of its bytes as a big-endian number, zero past the key's end. The collator
     // must outlive it.
     class KeyBuilder {
@@ -111,10 +152,15 @@ public:
     // The loaded table as the engine holds it, for Tartivo's own sorts.
     const CollationData& data() const;
 
+    // The levels of the key's first part: the strength, at most 3.
     int levels() const;
+    Strength strength() const;
+    // The options as the collator reads them: levels and strength agree, as do
+    // dictionaryOrder and alternate.
     CollatorOptions options() const;
-    // Names the order: the engine's version and a checksum of the table's bytes. Stored
-    // keys and database indexes built with one version are invalid under another.
+    // Names the order: the engine's version, a checksum of the table's bytes and every
+    // option. Stored keys and database indexes built with one version are invalid under
+    // another.
     const std::string& version() const;
     // The engine's version alone.
     static std::string engineVersion();

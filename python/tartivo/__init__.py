@@ -18,16 +18,21 @@ __all__ = ["Collator", "TableError", "key", "sort", "pandas_key", "__version__"]
 
 
 @_functools.lru_cache(maxsize=8)
-def _shared(table=None, levels=3, numeric=False, dictionary_order=False):
-    return Collator(table, levels=levels, numeric=numeric, dictionary_order=dictionary_order)
+def _cached(table, options):
+    return Collator(table, **dict(options))
+
+
+def _shared(table=None, **options):
+    return _cached(table, tuple(sorted(options.items())))
 
 
 def sort(words, *, key=None, reverse=False, **options):
     """The words (an iterable) in Urdu order, as a new list, like sorted(words, key=key,
     reverse=reverse) (see Collator.sort).
 
-    options are Collator's (table, levels, numeric, dictionary_order); a Collator made for
-    each set of options is kept and shared.
+    options are Collator's (table, strength, case_first, alternate, numeric, and the older
+    levels and dictionary_order); a Collator made for each set of options is kept and
+    shared.
     """
     return _shared(**options).sort(words, key=key, reverse=reverse)
 

@@ -75,32 +75,50 @@ protected:
     }
 };
 
-TEST_F(CollatorTest, SortsAsTheWordListSortAtEveryLevel) {
+// The words in the order of compare, words it finds equal in input order.
+std::vector<std::u16string> stableByCompare(std::vector<std::u16string> words, const Collator& collator) {
+    std::stable_sort(words.begin(), words.end(),
+                     [&](const auto& a, const auto& b) { return collator.compare(a, b) < 0; });
+    return words;
+}
+
+std::vector<std::string> utf8Of(const std::vector<std::u16string>& words) {
+    std::vector<std::string> utf8Words;
+    for (const auto& word : words)
+        utf8Words.push_back(utf8(word));
+    return utf8Words;
+}
+
+TEST_F(CollatorTest, SortsAsCompareAtEveryStrength) {
+    // Random words repeat and some hold only ignorables: ties at every strength.
     const std::vector<std::u16string> words = randomWords(3000, 7);
-    for (const int levels : {1, 2, 3}) {
-        const Collator leveled(TARTIVO_BUILT_TABLE, {levels});
-        const std::vector<std::u16string> expected = lineSortOrder(words, levels);
+    for (const Strength strength :
+         {Strength::primary, Strength::secondary, Strength::tertiary, Strength::identical}) {
+        CollatorOptions options;
+        options.strength = strength;
+        const Collator leveled(TARTIVO_BUILT_TABLE, options);
+        // The identical strength is tartivo-sort's order; below it, ties keep input order.
+        const std::vector<std::u16string> expected = strength == Strength::identical
+                                                         ? lineSortOrder(words, 3)
+                                                         : stableByCompare(words, leveled);
+        const auto label = static_cast<int>(strength);
 
         std::vector<std::u16string> sorted = words;
         leveled.sort(sorted);
-        EXPECT_EQ(sorted, expected) << "levels " << levels;
-
-        std::vector<std::string> utf8Words;
-        for (const auto& word : words)
-            utf8Words.push_back(utf8(word));
+        EXPECT_EQ(sorted, expected) << "strength " << label;
+        std::vector<std::string> utf8Words = utf8Of(words);
         leveled.sort(utf8Words);
-        std::vector<std::string> expectedUtf8;
-        for (const auto& word : expected)
-            expectedUtf8.push_back(utf8(word));
-        EXPECT_EQ(utf8Words, expectedUtf8) << "levels " << levels;
+        EXPECT_EQ(utf8Words, utf8Of(expected)) << "strength " << label;
 
         // Every neighbour pair agrees with compare and with the keys.
         for (std::size_t i = 1; i < sorted.size(); ++i) {
             ASSERT_LE(leveled.compare(sorted[i - 1], sorted[i]), 0);
-            ASSERT_LE(leveled.key(sorted[i - 1]), leveled.key(sorted[i]));
-            ASSERT_EQ(leveled.compareKeys(sorted[i - 1], sorted[i]) == 0,
+            ASSERT_EQ(leveled.compare(sorted[i - 1], sorted[i]) == 0,
                       leveled.key(sorted[i - 1]) == leveled.key(sorted[i]));
-            ASSERT_EQ(leveled.compare(sorted[i - 1], sorted[i]) == 0, sorted[i - 1] == sorted[i]);
+            ASSERT_LE(leveled.key(sorted[i - 1]), leveled.key(sorted[i]));
+            if (strength == Strength::identical) {
+                ASSERT_EQ(leveled.compare(sorted[i - 1], sorted[i]) == 0, sorted[i - 1] == sorted[i]);
+            }
         }
     }
 }
@@ -124,7 +142,7 @@ TEST_F(CollatorTest, KeyOptionsReachEveryKey) {
         const Collator optioned(TARTIVO_BUILT_TABLE, c.options);
         std::vector<std::u16string> sorted = words;
         optioned.sort(sorted);
-        EXPECT_EQ(sorted, lineSortOrder(words, c.options.levels, c.keyOptions));
+        EXPECT_EQ(sorted, stableByCompare(words, optioned));
         CollationTable table;
         ASSERT_TRUE(table.load(TARTIVO_BUILT_TABLE));
         table.setKeyOptions(c.keyOptions);
@@ -144,9 +162,14 @@ TEST_F(CollatorTest, KeyOptionsReachEveryKey) {
 TEST_F(CollatorTest, LargeInputsSortOnTwoThreadsInTheSameOrder) {
     // Above the size at which the sort splits the work.
     const std::vector<std::u16string> words = randomWords(90000, 11);
+    CollatorOptions identical;
+    identical.strength = Strength::identical;
     std::vector<std::u16string> sorted = words;
-    collator.sort(sorted);
+    Collator(TARTIVO_BUILT_TABLE, identical).sort(sorted);
     EXPECT_EQ(sorted, lineSortOrder(words, 3));
+    sorted = words;
+    collator.sort(sorted);
+    EXPECT_EQ(sorted, stableByCompare(words, collator));
 }
 
 TEST_F(CollatorTest, WordsHoldingLineFeedsEmptyWordsAndNoWords) {
@@ -157,11 +180,7 @@ TEST_F(CollatorTest, WordsHoldingLineFeedsEmptyWordsAndNoWords) {
     words.push_back(u"");
     std::vector<std::u16string> sorted = words;
     collator.sort(sorted);
-    std::vector<std::u16string> expected = words;
-    std::sort(expected.begin(), expected.end(), [&](const auto& a, const auto& b) {
-        return collator.compare(a, b) < 0;
-    });
-    EXPECT_EQ(sorted, expected);
+    EXPECT_EQ(sorted, stableByCompare(words, collator));
     EXPECT_EQ(sorted.front(), u"");
 
     std::vector<std::u16string> none;
@@ -280,7 +299,7 @@ TEST_F(CollatorTest, FewerLevelsMatchWordsThatDifferOnlyAtHigherLevels) {
             const Collator leveled(TARTIVO_BUILT_TABLE, {levels});
             EXPECT_EQ(leveled.compareKeys(c.a, c.b) == 0, levels < c.firstLevelThatTellsThemApart)
                 << "levels " << levels;
-            EXPECT_NE(leveled.compare(c.a, c.b), 0); // the order stays total
+            EXPECT_EQ(leveled.compare(c.a, c.b), leveled.compareKeys(c.a, c.b));
             EXPECT_EQ(leveled.compare(c.a, c.b), -leveled.compare(c.b, c.a));
         }
     }
@@ -367,6 +386,9 @@ TEST(CollatorTableTest, TheShippedTableIsFoundOrChosenByTheEnvironment) {
 // Bytes that are not UTF-8 decode alike, yet only identical words may compare equal: the
 // bytes decide, both ways round, and the sort and compare agree.
 TEST_F(CollatorTest, DistinctBytesNeverCompareEqual) {
+    CollatorOptions options;
+    options.strength = Strength::identical;
+    const Collator collator(TARTIVO_BUILT_TABLE, options);
     const std::string pairs[][2] = {
         {"\xff", "\xfe"}, {"\xd8", "\xd9"}, {"\xd8\xa8\xff", "\xd8\xa8\xfe"},
         {"\xef\xbf\xbd", "\xff"}, {"\xed\xa0\x80", "\xed\xa0\x81"},

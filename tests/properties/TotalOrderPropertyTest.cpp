@@ -58,7 +58,9 @@ TEST(TotalOrderProperty, CompareSortKeysAndPrintedKeysAgree) {
     const ScratchFolder folder;
     for (int t = 0; t < 120; ++t) {
         const GeneratedTable generated = generateTable(random);
-        const Collator collator = Collator::fromBytes(generated.fileText);
+        CollatorOptions identical;
+        identical.strength = Strength::identical;
+        const Collator collator = Collator::fromBytes(generated.fileText, identical);
         // Lists of many sizes, some large enough for the sorts' two-thread paths.
         const std::size_t count = t % 20 == 19 ? 40000 : 300 + 40 * static_cast<std::size_t>(t);
         const std::vector<std::u16string> words = randomLines(random, generated, count);
@@ -79,11 +81,9 @@ TEST(TotalOrderProperty, CompareSortKeysAndPrintedKeysAgree) {
             const int compared = collator.compare(before, after);
             ASSERT_LE(compared, 0) << "table " << t << "\n" << generated.fileText;
             ASSERT_EQ(compared == 0, before == after);
-            std::string keyBefore = collator.key(before);
-            std::string keyAfter = collator.key(after);
-            closeWithIdenticalLevel(before, keyBefore, 0);
-            closeWithIdenticalLevel(after, keyAfter, 0);
-            ASSERT_LE(keyBefore, keyAfter) << "table " << t << "\n" << generated.fileText;
+            // At the identical strength the key holds the identical level.
+            ASSERT_EQ(collator.key(before) < collator.key(after), compared < 0)
+                << "table " << t << "\n" << generated.fileText;
         }
 
         const std::string table = folder.write("table-" + std::to_string(t) + ".txt",

@@ -47,15 +47,20 @@ def test_sort_returns_the_input_objects_from_any_iterable(collator):
 
 def test_reverse_is_the_order_backwards(collator):
     words = random_words(500, 2)
-    assert collator.sort(words, reverse=True) == collator.sort(words)[::-1]
-    assert tartivo.sort(words, reverse=True) == collator.sort(words)[::-1]
+    # Backwards except that words alike at the strength (ق, ق with ZWNJs) keep their input
+    # order, as sorted() leaves them.
+    assert collator.sort(words, reverse=True) == sorted(words, key=collator.key, reverse=True)
+    assert tartivo.sort(words, reverse=True) == sorted(words, key=collator.key, reverse=True)
+    identical = tartivo.Collator(strength="identical")
+    assert identical.sort(words, reverse=True) == identical.sort(words)[::-1]
 
 
 # Records whose words repeat, so that equal texts must keep their input order.
 @pytest.mark.parametrize("reverse", [False, True])
 def test_sort_with_a_key_is_sorted_in_the_collators_order(collator, reverse):
     records = [(w, i) for i, w in enumerate(random_words(4000, 14))]
-    expected = sorted(records, key=lambda r: whole_order_key(collator)(r[0]), reverse=reverse)
+    # Words alike at the strength keep their input order, as sorted() leaves them.
+    expected = sorted(records, key=lambda r: collator.key(r[0]), reverse=reverse)
     assert collator.sort(records, key=lambda r: r[0], reverse=reverse) == expected
     assert tartivo.sort(iter(records), key=lambda r: r[0], reverse=reverse) == expected
     indices = range(len(records))
@@ -96,7 +101,9 @@ def test_levels(a, b, apart):
         assert c.levels == levels
         assert (c.key(a) == c.key(b)) == (levels < apart), levels
         assert (tartivo.key(a, levels=levels) == tartivo.key(b, levels=levels)) == (levels < apart)
-        assert c.compare(a, b) != 0  # the order stays total
+        assert (c.compare(a, b) == 0) == (levels < apart), levels
+    identical = tartivo.Collator(strength="identical")
+    assert identical.compare(a, b) == -identical.compare(b, a) != 0
 
 
 # (options, words in the order they give, the same words in the default order)
@@ -104,9 +111,9 @@ OPTION_ORDERS = [
     ({"numeric": True}, ["\u0628 \u06F9", "\u0628 \u06F1\u06F0"],
      ["\u0628 \u06F1\u06F0", "\u0628 \u06F9"]),
     ({"numeric": True}, ["\u0628 9", "\u0628 10", "\u0628 100"], None),
-    # Dictionary order: an Arabic comma adds nothing, so the shorter word comes first.
-    ({"dictionary_order": True}, ["\u06A9\u0645\u0633\u0646", "\u06A9\u0645\u060C\u0633\u0646"],
-     ["\u06A9\u0645\u060C\u0633\u0646", "\u06A9\u0645\u0633\u0646"]),
+    # Dictionary order: an Arabic comma adds nothing, so the reh decides before the seen.
+    ({"dictionary_order": True}, ["\u06A9\u0645\u0631", "\u06A9\u0645\u060C\u0633\u0646"],
+     ["\u06A9\u0645\u060C\u0633\u0646", "\u06A9\u0645\u0631"]),
 ]
 
 
@@ -277,7 +284,8 @@ def test_repr_shows_every_option():
     c = tartivo.Collator(levels=2, numeric=True)
     shown = repr(c)
     assert shown.startswith("<tartivo.Collator ") and shown.endswith(">")
-    for part in ("levels=2", "numeric=True", "dictionary_order=False", repr(c.version)):
+    for part in ("strength='secondary'", "case_first='off'", "alternate='non-ignorable'",
+                 "numeric=True", repr(c.version)):
         assert part in shown, shown
 
 

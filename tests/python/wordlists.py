@@ -52,3 +52,36 @@ def whole_order_key(collator):
     """A key for sorted() that gives the collator's whole order: its key, then the shorter
     word, then the UTF-16 code units, as tartivo-sort breaks ties between equal keys."""
     return lambda w: (collator.key(w), utf16_length(w), w.encode("utf-16-be"))
+
+
+# The shared strength table: pairs of words and how the first compares with the second at
+# each strength, read by the C++, Python, JavaScript and SQLite tests.
+STRENGTH_PAIRS_FILE = pathlib.Path(__file__).resolve().parent.parent / "data" / "strength-pairs.tsv"
+TABLE_STRENGTHS = ("primary", "secondary", "tertiary", "identical")
+
+
+def strength_pairs():
+    """(a, b, options text or "", {strength: '<' '=' or '>'}, what) for each row."""
+    rows = []
+    for line in STRENGTH_PAIRS_FILE.read_text(encoding="utf-8").splitlines():
+        if not line or line.startswith("#"):
+            continue
+        a, b, options, *signs, what = line.split("\t")
+        rows.append((a, b, "" if options == "-" else options, dict(zip(TABLE_STRENGTHS, signs)), what))
+    return rows
+
+
+def keywords_of(options):
+    """The Collator keyword arguments of an options text of the table."""
+    keywords = {}
+    for word in options.split():
+        if word in ("shifted", "numeric"):
+            keywords["alternate" if word == "shifted" else "numeric"] = word if word == "shifted" else True
+        else:
+            name, value = word.split("=")
+            keywords[name] = value
+    return keywords
+
+
+def sign_of(order):
+    return "<" if order < 0 else ">" if order > 0 else "="

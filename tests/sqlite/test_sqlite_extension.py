@@ -11,7 +11,8 @@ import sys
 import pytest
 
 import children
-from wordlists import BEH_LAST_TABLE, golden_list, random_words, tartivo_sort
+from wordlists import (BEH_LAST_TABLE, DATA, TABLE_STRENGTHS, golden_list, random_words, sign_of,
+                       strength_pairs, tartivo_sort)
 
 EXTENSION = os.environ["TARTIVO_SQLITE_EXTENSION"]
 
@@ -144,7 +145,7 @@ def test_version_names_the_engine_and_the_table(db):
     except ImportError:
         assert "+table." in version
     else:
-        assert version == tartivo.Collator().version
+        assert version == tartivo.Collator(strength="identical").version
 
 
 def run_shell(*arguments, env=None):
@@ -179,10 +180,12 @@ def beh_last(tmp_path):
 # (options, whether the collation compares keys alone, so that alike words tie and rowid
 # decides; tartivo-sort's options for the same order, None where none gives it: -d orders
 # words alike under dictionary order by the whole word in plain Urdu order, GNU sort's last
-# resort, where the collation orders them by their code units)
+# resort, where the collation compares the punctuation left out of the first levels after
+# them)
 LOADED_COLLATIONS = [(None, False, []), ("levels=3", False, []), ("numeric", False, ["-V"]),
                      ("levels=2", True, None), (" levels=1 ,numeric", True, None),
-                     ("dictionary_order", False, None)]
+                     ("dictionary_order", False, None),
+                     ("strength=identical case_first=upper", False, [])]
 
 
 @pytest.mark.parametrize("options,keys_alone,sort_options", LOADED_COLLATIONS)
@@ -202,9 +205,12 @@ def test_a_loaded_collation_orders_by_its_table(db, beh_last, tmp_path, options,
         import tartivo
     except ImportError:
         return
-    c = tartivo.Collator(beh_last, **dict(
-        (o.split("=")[0], int(o.split("=")[1])) if "=" in o else (o, True)
-        for o in (options or "").replace(",", " ").split()))
+    keywords = dict((o.split("=")[0], int(o.split("=")[1]) if o.startswith("levels") else o.split("=")[1])
+                    if "=" in o else (o, True) for o in (options or "").replace(",", " ").split())
+    # A collation's default strength is identical; levels 1 and 2 set another.
+    if keywords.get("levels", 3) == 3:
+        keywords["strength"] = "identical"
+    c = tartivo.Collator(beh_last, **keywords)
     assert version == c.version
     if keys_alone:
         expected = [w for _, w in sorted(enumerate(words), key=lambda p: (c.key(p[1]), p[0]))]
@@ -389,7 +395,64 @@ def test_module_and_extension_work_side_by_side_in_one_process(db):
     assert children.exported_symbols(tartivo._tartivo.__file__) == ["PyInit__tartivo"]
     words = random_words(5000, 53)
     filled(db, words)
-    c = tartivo.Collator()
+    c = tartivo.Collator(strength="identical")
     assert column(db, "SELECT w FROM t ORDER BY w COLLATE urdu") == c.sort(words)
-    assert column(db, "SELECT urdu_key(w) FROM t ORDER BY rowid") == [c.key(w) for w in words]
+    assert column(db, "SELECT urdu_key(w, 'identical') FROM t ORDER BY rowid") == [c.key(w) for w in words]
     assert db.execute("SELECT urdu_version()").fetchone()[0] == c.version
+    tertiary = tartivo.Collator()
+    assert column(db, "SELECT urdu_key(w) FROM t ORDER BY rowid") == [tertiary.key(w) for w in words]
+
+
+STRENGTH_PAIRS = strength_pairs()
+
+
+@pytest.mark.parametrize("a,b,options,expected,what", STRENGTH_PAIRS, ids=[p[4] for p in STRENGTH_PAIRS])
+def test_the_strength_table(db, a, b, options, expected, what):
+    table = str(DATA / "UrduCollationTable.txt")
+    for strength in TABLE_STRENGTHS:
+        text = f"{options} strength={strength}"
+        name = f"urdu_{strength}"
+        db.execute("SELECT tartivo_load_collation(?, ?, ?)", (name, table, text))
+        compared = db.execute(f"SELECT (? > ? COLLATE {name}) - (? < ? COLLATE {name})",
+                              (a, b, a, b)).fetchone()[0]
+        assert sign_of(compared) == expected[strength], strength
+        by_keys = db.execute("SELECT (urdu_key(?, ?) > urdu_key(?, ?)) - (urdu_key(?, ?) < urdu_key(?, ?))",
+                             (a, text, b, text) * 2).fetchone()[0]
+        assert sign_of(by_keys) == expected[strength], strength
+        # urdu, urdu2 and urdu1 are the identical, secondary and primary strengths.
+        builtin = {"identical": "urdu", "secondary": "urdu2", "primary": "urdu1"}.get(strength)
+        if not options and builtin:
+            compared = db.execute(f"SELECT (? > ? COLLATE {builtin}) - (? < ? COLLATE {builtin})",
+                                  (a, b, a, b)).fetchone()[0]
+            assert sign_of(compared) == expected[strength], strength
+
+
+def test_prefix_bounds_use_an_expression_index(db):
+    words = random_words(3000, 77) + ["\u0628\u06BE", "\u0628\u06BE\u0627\u0626\u06CC", "\u0628\u0650\u06BE\u0627\u0631",
+                                     "\u0628\u06BE\u0651\u0627", "\u0628\u06C1\u0627\u0631"]
+    filled(db, words)
+    db.execute("CREATE INDEX by_letters ON t(urdu_key(w, 'primary'))")
+    query = ("SELECT w FROM t WHERE urdu_key(w, 'primary') >= ? AND urdu_key(w, 'primary') < ? "
+             "ORDER BY urdu_key(w, 'primary'), rowid")
+    prefix = "\u0628\u06BE"
+    lower, upper = db.execute("SELECT urdu_prefix_lower(?, 'primary'), urdu_prefix_upper(?, 'primary')",
+                              (prefix, prefix)).fetchone()
+    plan = " ".join(row[3] for row in db.execute("EXPLAIN QUERY PLAN " + query, (lower, upper)))
+    assert "USING INDEX by_letters" in plan, plan
+    got = column(db, query, lower, upper)
+    # Every word whose first letters are the aspirate, whatever its marks; a mark between
+    # beh and do-chashmi heh keeps them two letters.
+    expected = [w for w in words if db.execute("SELECT substr(urdu_key(?, 'primary'), 1, 1) = X'67'", (w,)).fetchone()[0]]
+    assert sorted(got) == sorted(expected) and "\u0628\u0650\u06BE\u0627\u0631" not in got
+    assert "\u0628\u06BE\u0651\u0627" in got
+    try:
+        import tartivo
+    except ImportError:
+        return
+    assert (lower, upper) == tartivo.Collator(strength="primary").bounds(prefix)
+    # The options of the bounds are those of the keys they are compared with.
+    assert db.execute("SELECT urdu_prefix_lower(?)", (prefix,)).fetchone()[0] == \
+        tartivo.Collator().bounds(prefix)[0]
+    assert db.execute("SELECT urdu_prefix_upper(NULL)").fetchone()[0] is None
+    with pytest.raises(sqlite3.OperationalError, match="unknown option 'tertiary!'"):
+        db.execute("SELECT urdu_prefix_lower('x', 'tertiary!')").fetchone()

@@ -158,13 +158,19 @@ describe('the page', () => {
         const numeric = (await savedLines(page)).filter((word) => /^ب\d/.test(word));
         assert.deepEqual(numeric, ['ب2پ', 'ب9ت', 'ب10ا', 'ب100ب']);
         await afterResult(page, () => page.click('#numeric'));
-        for (const levels of ['1', '2']) {
-            await choose(page, '#strength', levels);
-            assert.deepEqual(await savedLines(page), sortedByCli(words, ['-l', levels]), `strength ${levels}`);
+        // Below the whole order, words alike at the strength keep their input order, as the
+        // module's stable sort leaves them.
+        for (const strength of ['primary', 'secondary']) {
+            await choose(page, '#strength', strength);
+            const alike = await Collator.create({ strength });
+            assert.deepEqual(await savedLines(page), alike.sort(words), `strength ${strength}`);
+            assert.deepEqual([...await savedLines(page)].sort(alike.compare), alike.sort(words));
         }
-        await choose(page, '#strength', '3');
+        await choose(page, '#strength', 'identical');
         await afterResult(page, () => page.click('#ignore-punctuation'));
-        assert.deepEqual(await savedLines(page), sortedByCli(words, ['-d']));
+        // Punctuation left out of the first levels and compared after them (shifted).
+        const shifted = await Collator.create({ strength: 'identical', ignorePunctuation: true });
+        assert.deepEqual(await savedLines(page), shifted.sort(words));
         await page.close();
     });
 
@@ -284,17 +290,19 @@ describe('word counts and search', () => {
         const page = await open();
         const list = [...new Set(allWords)];
         await sortText(page, list.join('\n'));
-        const cases = [['3', 'کت'], ['1', 'کِت'], ['1', 'بھ'], ['2', 'ب'], ['3', 'نہیں-ملے-گا']];
-        for (const [levels, query] of cases) {
-            await choose(page, '#strength', levels);
+        const cases = [['identical', 'کت'], ['primary', 'کِت'], ['primary', 'بھ'], ['secondary', 'ب'],
+            ['identical', 'نہیں-ملے-گا']];
+        for (const [strength, query] of cases) {
+            const levels = { primary: 1, secondary: 2 }[strength] ?? 3;
+            await choose(page, '#strength', strength);
             await afterResult(page, async () => {
                 await page.$eval('#search', (search, q) => { search.value = q; }, query);
                 await page.type('#search', ' ');
             });
             // The oracle: the module's keys at that strength, of every prefix.
-            const collator = await Collator.create({ levels: Number(levels) });
+            const collator = await Collator.create({ levels });
             const same = (a, b) => Buffer.compare(Buffer.from(collator.key(a)), Buffer.from(collator.key(b))) === 0;
-            const expected = collator.sort(list).filter((word) => [...word].some((_, k) => same([...word].slice(0, k + 1).join(''), query)));
+            const expected = (await Collator.create({ strength })).sort(list).filter((word) => [...word].some((_, k) => same([...word].slice(0, k + 1).join(''), query)));
             const shown = await shownRows(page);
             assert.deepEqual(shown, expected.slice(0, shown.length), `${query} at strength ${levels}`);
             assert.equal(shown.length, Math.min(expected.length, shown.length));

@@ -48,11 +48,16 @@ const sorted: string[] = collator.sort(['ب', 'ا']);
 const key: Uint8Array = collator.key('ا');
 const order: number = ['ب', 'ا'].sort(collator.compare).length;
 const version: string = collator.version;
+const strict = await Collator.create({ strength: 'primary', caseFirst: 'upper', alternate: 'shifted' });
+const bounds: { lower: Uint8Array; upper: Uint8Array } = strict.bounds('ب', 'secondary');
+const resolved: 'base' | 'accent' | 'variant' = strict.resolvedOptions().sensitivity;
+// @ts-expect-error: strengths have ICU's names
+await Collator.create({ strength: 'quinary' });
 // @ts-expect-error: a word list, not a word
 collator.sort('ا');
 // @ts-expect-error: levels are 1, 2 or 3
 await Collator.create({ levels: 4 });
-export { sorted, key, order, version };
+export { sorted, key, order, version, bounds, resolved };
 `;
         writeFileSync(join(folder, 'package-import.mts'), use('tartivo'));
         writeFileSync(join(folder, 'direct-import.mts'), use('./site/tartivo.mjs'));

@@ -40,12 +40,17 @@ EMSCRIPTEN_KEEPALIVE int32_t tartivo_last_error_kind() {
 }
 
 // A collator over the given table bytes, or over the shipped table when `bytes` is null;
-// null when the table is not a table.
+// null when the table is not a table. strength: 1 primary to 5 identical; caseFirst: 0 off,
+// 1 lower, 2 upper; shifted: alternate shifted rather than non-ignorable.
 EMSCRIPTEN_KEEPALIVE WebCollator* tartivo_collator_new(const char* bytes, std::size_t size,
-                                                       int32_t levels, int32_t numeric,
-                                                       int32_t ignorePunctuation) {
+                                                       int32_t strength, int32_t numeric,
+                                                       int32_t shifted, int32_t caseFirst) {
     return guarded<WebCollator*>(nullptr, [&]() -> WebCollator* {
-        const tartivo::CollatorOptions options{levels, numeric != 0, ignorePunctuation != 0};
+        tartivo::CollatorOptions options;
+        options.strength = static_cast<tartivo::Strength>(strength);
+        options.numeric = numeric != 0;
+        options.alternate = shifted != 0 ? tartivo::Alternate::shifted : tartivo::Alternate::nonIgnorable;
+        options.caseFirst = static_cast<tartivo::CaseFirst>(caseFirst);
         const std::string_view table =
             bytes == nullptr ? tartivo::web::shippedTable() : std::string_view(bytes, size);
         return new WebCollator{
@@ -101,7 +106,22 @@ EMSCRIPTEN_KEEPALIVE const char* tartivo_key_bytes(WebCollator* collator) {
     return collator->key.data();
 }
 
-// The sort's order of two words: -1, 0 or 1; -2 on failure.
+// The bounds of the keys of the words that start with `prefix` at `strength` (1 to 5): the
+// lower key followed by the upper, kept as tartivo_key keeps a key. Returns the length of
+// both, or -1; the lower key's goes to *lowerLength.
+EMSCRIPTEN_KEEPALIVE int32_t tartivo_bounds(WebCollator* collator, const char16_t* prefix,
+                                            std::size_t length, int32_t strength,
+                                            uint32_t* lowerLength) {
+    return guarded<int32_t>(-1, [&]() -> int32_t {
+        const tartivo::KeyBounds bounds = collator->collator.bounds(
+            std::u16string_view(prefix, length), static_cast<tartivo::Strength>(strength));
+        collator->key = bounds.lower + bounds.upper;
+        *lowerLength = static_cast<uint32_t>(bounds.lower.size());
+        return static_cast<int32_t>(collator->key.size());
+    });
+}
+
+// The order of two words at the collator's strength: -1, 0 or 1; -2 on failure.
 EMSCRIPTEN_KEEPALIVE int32_t tartivo_compare(WebCollator* collator, const char16_t* first,
                                              std::size_t firstLength, const char16_t* second,
                                              std::size_t secondLength) {

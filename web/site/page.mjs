@@ -98,7 +98,7 @@ $('cancel').addEventListener('click', () => {
 // The collator the controls ask for.
 function collatorRequest() {
     return {
-        options: { levels: Number($('strength').value), numeric: $('numeric').checked, ignorePunctuation: $('ignore-punctuation').checked },
+        options: { strength: $('strength').value, numeric: $('numeric').checked, ignorePunctuation: $('ignore-punctuation').checked },
         tableId: table.id,
         table: table.bytes,
     };

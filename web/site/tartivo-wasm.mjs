@@ -57,7 +57,42 @@ function tableBytes(table) {
     throw new TypeError('Tartivo: table must be the text or the bytes of a table file');
 }
 
-const knownOptions = new Set(['table', 'levels', 'numeric', 'ignorePunctuation']);
+const knownOptions = new Set(['table', 'strength', 'caseFirst', 'alternate', 'numeric', 'sensitivity',
+    'ignorePunctuation', 'levels']);
+const strengths = ['primary', 'secondary', 'tertiary', 'quaternary', 'identical'];
+// Intl's sensitivity: Urdu has no case, so 'case' is 'base'.
+const sensitivities = { base: 'primary', accent: 'secondary', case: 'primary', variant: 'tertiary' };
+const casesFirst = ['off', 'lower', 'upper'];
+
+function named(options, option, names, fallback) {
+    const value = options[option] ?? fallback;
+    if (!names.includes(value)) throw new RangeError(`Tartivo: ${option} must be "${names.join('", "')}"`);
+    return value;
+}
+
+function flag(options, option) {
+    const value = options[option];
+    if (value !== undefined && typeof value !== 'boolean') throw new TypeError(`Tartivo: ${option} must be true or false`);
+    return value;
+}
+
+function strengthOf(options) {
+    const given = ['strength', 'sensitivity', 'levels'].filter((name) => options[name] !== undefined);
+    if (given.length > 1) throw new TypeError(`Tartivo: give one of ${given.join(', ')}, not both`);
+    if (options.sensitivity !== undefined) return sensitivities[named(options, 'sensitivity', Object.keys(sensitivities))];
+    const levels = options.levels;
+    if (levels === undefined) return named(options, 'strength', strengths, 'tertiary');
+    if (!Number.isInteger(levels) || levels < 1 || levels > 3) throw new RangeError('Tartivo: levels must be 1, 2 or 3');
+    return strengths[levels - 1];
+}
+
+function alternateOf(options) {
+    const ignore = flag(options, 'ignorePunctuation');
+    const alternate = named(options, 'alternate', ['non-ignorable', 'shifted'], ignore ? 'shifted' : 'non-ignorable');
+    if (ignore !== undefined && ignore !== (alternate === 'shifted'))
+        throw new TypeError('Tartivo: alternate and ignorePunctuation disagree');
+    return alternate;
+}
 
 // Checks the options of Collator.create and makes the core's collator: its pointer and
 // the options as taken. Throws as Collator.create documents.
@@ -66,28 +101,27 @@ export async function createCollator(options = {}) {
         throw new TypeError('Tartivo: the options must be an object');
     for (const name of Object.keys(options))
         if (!knownOptions.has(name)) throw new TypeError(`Tartivo: unknown option "${name}"`);
-    const levels = options.levels ?? 3;
-    if (!Number.isInteger(levels) || levels < 1 || levels > 3)
-        throw new RangeError('Tartivo: levels must be 1, 2 or 3');
-    const numeric = options.numeric ?? false;
-    if (typeof numeric !== 'boolean') throw new TypeError('Tartivo: numeric must be true or false');
-    const ignorePunctuation = options.ignorePunctuation ?? false;
-    if (typeof ignorePunctuation !== 'boolean')
-        throw new TypeError('Tartivo: ignorePunctuation must be true or false');
+    const strength = strengthOf(options);
+    const alternate = alternateOf(options);
+    // Intl spells off "false".
+    const caseFirst = options.caseFirst === 'false' ? 'off' : named(options, 'caseFirst', casesFirst, 'off');
+    const numeric = flag(options, 'numeric') ?? false;
     const bytes = tableBytes(options.table);
     const core = await loadCore();
+    const made = (room, size) => core._tartivo_collator_new(room, size, strengths.indexOf(strength) + 1,
+        numeric, alternate === 'shifted', casesFirst.indexOf(caseFirst));
     let pointer;
     if (bytes === null) {
-        pointer = core._tartivo_collator_new(0, 0, levels, numeric, ignorePunctuation);
+        pointer = made(0, 0);
     } else {
         const room = allocate(core, bytes.length);
         try {
             core.HEAPU8.set(bytes, room);
-            pointer = core._tartivo_collator_new(room, bytes.length, levels, numeric, ignorePunctuation);
+            pointer = made(room, bytes.length);
         } finally {
             core._free(room);
         }
     }
     if (pointer === 0) throw coreError(core);
-    return { core, pointer, levels, numeric, ignorePunctuation };
+    return { core, pointer, strength, caseFirst, alternate, numeric };
 }

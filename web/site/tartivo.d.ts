@@ -1,13 +1,40 @@
+/** How finely compare tells words apart, with ICU's names. */
+export type Strength = 'primary' | 'secondary' | 'tertiary' | 'quaternary' | 'identical';
+
 /** Options of Collator.create. */
 export interface CollatorOptions {
     /** The text or the bytes of a collation table file; the shipped table when absent. */
     table?: string | ArrayBuffer | ArrayBufferView | null;
-    /** Comparison levels: 1 letters, 2 and marks, 3 and letter variants (the default). */
+    /**
+     * 'primary' letters only, 'secondary' and marks, 'tertiary' and letter variants (the
+     * default), 'quaternary' and punctuation when shifted, 'identical' and the text itself.
+     */
+    strength?: Strength;
+    /** Intl.Collator's name for the strength: base, accent, case (read as base: Urdu has no case), variant (tertiary). */
+    sensitivity?: 'base' | 'accent' | 'case' | 'variant';
+    /** The older name of the strength: 1, 2 or 3 for primary, secondary, tertiary. */
     levels?: 1 | 2 | 3;
+    /** Which case of a Latin letter sorts first ('false' is Intl's spelling of 'off'). */
+    caseFirst?: 'off' | 'lower' | 'upper' | 'false';
+    /** 'shifted': punctuation and symbols count only after the third level. */
+    alternate?: 'non-ignorable' | 'shifted';
+    /** Intl.Collator's name for alternate 'shifted'. */
+    ignorePunctuation?: boolean;
     /** Digit runs compare by their value, so 9 sorts before 10 (false by default). */
     numeric?: boolean;
-    /** Punctuation and symbols count for nothing (false by default). */
-    ignorePunctuation?: boolean;
+}
+
+/** The options a collator was made with, and Intl.Collator's names for them. */
+export interface ResolvedCollatorOptions {
+    locale: 'ur';
+    usage: 'sort';
+    strength: Strength;
+    sensitivity: 'base' | 'accent' | 'variant';
+    caseFirst: 'off' | 'lower' | 'upper';
+    alternate: 'non-ignorable' | 'shifted';
+    ignorePunctuation: boolean;
+    numeric: boolean;
+    version: string;
 }
 
 /** Urdu words in Urdu dictionary order, by the engine of tartivo-sort compiled to WebAssembly. */
@@ -15,18 +42,24 @@ export declare class Collator {
     private constructor();
     /** A collator; rejects with an Error when the table is not a collation table. */
     static create(options?: CollatorOptions): Promise<Collator>;
-    /** The comparison levels the collator was made with. */
+    /** The options as taken, with Intl.Collator's names beside them. */
+    resolvedOptions(): ResolvedCollatorOptions;
+    /** The strength the collator compares at. */
+    readonly strength: Strength;
+    /** The levels of the strength (1 to 3): the older name. */
     readonly levels: 1 | 2 | 3;
     /** Whether digit runs compare by their value. */
     readonly numeric: boolean;
-    /** Whether punctuation and symbols count for nothing. */
+    /** Whether punctuation and symbols are shifted past the third level. */
     readonly ignorePunctuation: boolean;
     /** Names the order (engine, table, options): keys stored under one version are invalid under another. */
     readonly version: string;
-    /** A new array with the words in dictionary order. No word may hold a line feed or a lone surrogate (RangeError). */
+    /** A new array with the words in order; words alike at the strength keep their order. No word may hold a line feed or a lone surrogate (RangeError). */
     sort(words: readonly string[]): string[];
-    /** The word's sort key: keys compare as unsigned bytes in the sort's order. */
+    /** The word's sort key: keys compare as unsigned bytes as compare orders the words. */
     key(word: string): Uint8Array;
-    /** Negative, zero or positive as a sorts before, with or after b; bound, so words.sort(collator.compare) works. */
+    /** Keys such that every word that starts with prefix at strength (the collator's by default) has its key in lower <= key < upper. */
+    bounds(prefix: string, strength?: Strength): { lower: Uint8Array; upper: Uint8Array };
+    /** Negative, zero or positive as a sorts before, with or after b (zero: alike at the strength); bound, so words.sort(collator.compare) works. */
     readonly compare: (a: string, b: string) => number;
 }

@@ -17,6 +17,7 @@ function checkWord(word, what) {
 }
 
 const creating = Symbol('creating');
+const strengths = ['primary', 'secondary', 'tertiary', 'quaternary', 'identical'];
 const collators = new FinalizationRegistry(({ core, pointer }) => core._tartivo_collator_delete(pointer));
 
 export class Collator {
@@ -34,16 +35,27 @@ export class Collator {
         collators.register(this, { core, pointer });
     }
 
-    // options.table: the text or bytes of a table file (the shipped table when absent);
-    // options.levels: 1, 2 or 3 comparison levels (3 when absent); options.numeric: digit
-    // runs compare by their value; options.ignorePunctuation: punctuation and symbols
-    // count for nothing (both false when absent).
+    // options: table (a table file's text or bytes), strength, caseFirst, alternate, numeric,
+    // Intl's sensitivity and ignorePunctuation, the older levels (docs/web.md).
     static async create(options = {}) {
         return new Collator(creating, await createCollator(options));
     }
 
+    // The options as taken, with Intl.Collator's names beside them.
+    resolvedOptions() {
+        const { strength, caseFirst, alternate, numeric } = this.#options;
+        const sensitivity = { primary: 'base', secondary: 'accent' }[strength] ?? 'variant';
+        return { locale: 'ur', usage: 'sort', strength, sensitivity, caseFirst, alternate,
+            ignorePunctuation: alternate === 'shifted', numeric, version: this.version };
+    }
+
+    get strength() {
+        return this.#options.strength;
+    }
+
+    // The older name: 1 to 3.
     get levels() {
-        return this.#options.levels;
+        return Math.min(strengths.indexOf(this.#options.strength) + 1, 3);
     }
 
     get numeric() {
@@ -51,7 +63,7 @@ export class Collator {
     }
 
     get ignorePunctuation() {
-        return this.#options.ignorePunctuation;
+        return this.#options.alternate === 'shifted';
     }
 
     // Names the order (engine, table and options): keys stored under one version are
@@ -102,8 +114,8 @@ export class Collator {
         }
     }
 
-    // The word's sort key: its bytes compare as the words sort, up to the length and code
-    // units that break ties between words of equal keys.
+    // The word's sort key: its bytes compare as compare() orders the words (at the identical
+    // strength the key ends with the word's code units).
     key(word) {
         checkWord(word, 'the word');
         const core = this.#core;
@@ -119,7 +131,30 @@ export class Collator {
         }
     }
 
-    // Negative, zero or positive as a sorts before, with or after b. Bound to its collator,
+    // { lower, upper }: the key of every word that starts with `prefix` at `strength` lies
+    // in lower <= key < upper.
+    bounds(prefix, strength = this.#options.strength) {
+        checkWord(prefix, 'the prefix');
+        const level = strengths.indexOf(strength) + 1;
+        if (level === 0) throw new RangeError(`Tartivo: strength must be "${strengths.join('", "')}"`);
+        const core = this.#core;
+        // The lower key's length, then the prefix's units.
+        const room = allocate(core, 4 + prefix.length * 2);
+        try {
+            writeUnits(core, prefix, room + 4);
+            const length = core._tartivo_bounds(this.#pointer, room + 4, prefix.length, level, room);
+            if (length < 0) throw coreError(core);
+            const lowerLength = core.HEAPU32[room >>> 2];
+            const start = core._tartivo_key_bytes(this.#pointer);
+            return { lower: core.HEAPU8.slice(start, start + lowerLength),
+                upper: core.HEAPU8.slice(start + lowerLength, start + length) };
+        } finally {
+            core._free(room);
+        }
+    }
+
+    // Negative, zero or positive as a sorts before, with or after b: zero when they are
+    // alike at the collator's strength. Bound to its collator,
     // as Intl.Collator's is, so that words.sort(collator.compare) works.
     get compare() {
         this.#compare ??= (a, b) => this.#compareWords(a, b);

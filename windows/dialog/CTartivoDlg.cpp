@@ -164,8 +164,12 @@ bool CTartivoDlg::LoadTable() {
     const bool inWorkingDirectory =
         GetFileAttributesA(tableFileName) != INVALID_FILE_ATTRIBUTES;
     m_tablePath = inWorkingDirectory ? tableFileName : tartivo::Collator::shippedTablePath();
+    // The whole order, as tartivo-sort's: words alike at the tertiary strength (with and
+    // without a ZWNJ) go by their text rather than their input order.
+    tartivo::CollatorOptions options;
+    options.strength = tartivo::Strength::identical;
     try {
-        m_collator.emplace(m_tablePath);
+        m_collator.emplace(m_tablePath, options);
         return true;
     } catch (const tartivo::TableError&) {
         return false;
@@ -185,7 +189,7 @@ const tartivo::Collator* CTartivoDlg::CollatorForSort() {
     if (!m_numeric)
         return &*m_collator;
     if (!m_numericCollator) {
-        tartivo::CollatorOptions options;
+        tartivo::CollatorOptions options = m_collator->options();
         options.numeric = true;
         try {
             m_numericCollator.emplace(m_tablePath, options);
