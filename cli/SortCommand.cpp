@@ -176,7 +176,7 @@ int reportDisorder(const Options& options, std::size_t line, const std::string& 
 // --check: the first record out of the order that the sort with the same options gives.
 template <typename Unit>
 int checkOrder(const Options& options, std::basic_string_view<Unit> text, InputText& input,
-                  const Collator& table) {
+               const Collator& table) {
     if (!input.checkDeferred())
         return exitTrouble;
     const RecordCheck checked = checkRecordOrder(text, planComparison(options), table);
