@@ -20,9 +20,6 @@ namespace tartivo::cli {
 
 namespace {
 
-// Below this many units of text a second thread costs more than it saves.
-constexpr std::size_t parallelThreshold = std::size_t{1} << 18;
-
 template <typename Unit> using Text = std::basic_string_view<Unit>;
 
 template <typename Unit> Text<Unit> recordText(Text<Unit> text, const KeyedRecord& record) {
@@ -342,7 +339,7 @@ Records cutRecords(Text<Unit> text, const ComparisonPlan& plan, std::span<Worker
 
 template <typename Unit>
 RecordOrder sortText(Text<Unit> text, const ComparisonPlan& plan, const Collator& table) {
-    const bool parallel = text.size() >= parallelThreshold;
+    const bool parallel = text.size() >= twoThreadsFrom;
     std::atomic<bool> valuesFailed{false};
     Worker<Unit> firstWorker(text, plan, table, valuesFailed);
     std::optional<Worker<Unit>> secondWorker;

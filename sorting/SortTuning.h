@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sorting/WordOrder.h"
+#include "sorting/runBoth.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +22,7 @@ namespace sort_detail {
 struct SortTuning {
     // Texts of more units use 64-bit positions (capped at what 32 bits can hold).
     std::size_t narrowLimit = std::numeric_limits<uint32_t>::max();
-    // Below this many units of text a second thread costs more than it saves.
-    std::size_t parallelThreshold = std::size_t{1} << 18;
+    std::size_t parallelThreshold = twoThreadsFrom;
     // Lists of at least this many words are sorted as their distinct words when that many
     // first words are at most half distinct (groupRepeatedWords).
     std::size_t repeatSample = std::size_t{1} << 16;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <thread>
 
@@ -11,6 +12,9 @@ inline constexpr bool secondThreadAvailable = false;
 #else
 inline constexpr bool secondThreadAvailable = true;
 #endif
+
+// Below this many units of text a second thread costs more than it saves.
+inline constexpr std::size_t twoThreadsFrom = std::size_t{1} << 18;
 
 // Runs both functions, the second on a thread of its own, and rethrows the first failure
 // once both have ended.

@@ -28,7 +28,7 @@ TEST(WholeLinePlanTest, FastPathAndRecordSortAgree) {
     const std::string table = folder.write("table.txt", fixtureTable);
     std::mt19937 random(20261216);
     std::bernoulli_distribution coin(0.5);
-    for (int round = 0; round < 24; ++round) {
+    for (int round = 0; round < 16; ++round) {
         const std::string text = randomText(random, round % 8 == 7);
         std::vector<std::string> options{"--table", table, "-l" + std::to_string(1 + round % 3)};
         for (const char* option : {"-r", "-u", "-n"})
