@@ -1,6 +1,7 @@
 #include "tartivo/Collator.h"
 
 #include "collation/CollationData.h"
+#include "collation/CollationSearch.h"
 #include "collation/IdenticalLevel.h"
 #include "collation/KeyWalk.h"
 #include "collation/TableLocation.h"
@@ -177,6 +178,8 @@ struct Collator::State {
     std::string version;
     std::string bytes;
     std::string name;
+    // What searches share, built when the first one needs it.
+    std::unique_ptr<SearchUnitCache> search;
 };
 
 namespace {
@@ -200,6 +203,7 @@ std::shared_ptr<const Collator::State> loadState(std::string_view bytes, const s
         throw TableError(name + ": not a valid collation table");
     if (!data->weighsSomeLetter())
         throw TableError(name + ": not a valid collation table: it has no letter entries");
+    state->search = std::make_unique<SearchUnitCache>(*data);
     state->data = std::move(data);
     state->bytes.assign(bytes);
     state->name = name;
@@ -395,6 +399,92 @@ void Collator::sort(std::vector<std::u16string>& words) const {
 void Collator::sort(std::vector<std::string>& utf8Words) const {
     const std::vector<std::string_view> views(utf8Words.begin(), utf8Words.end());
     sortInPlace(utf8Words, order(views));
+}
+
+Collator::Searcher::Searcher(const Collator& collator, std::u16string_view pattern,
+                             SearchOptions options)
+    : search(std::make_unique<CollationSearch>(collator.state->search->get(options.ignoreCase),
+                                               pattern, searchLevels(collator.state->options),
+                                               options.wholeWord)) {}
+
+Collator::Searcher::Searcher(const Collator& collator, std::string_view utf8Pattern,
+                             SearchOptions options) {
+    std::u16string buffer;
+    *this = Searcher(collator, utf16Units(utf8Pattern, buffer), options);
+}
+
+Collator::Searcher::Searcher(Searcher&&) noexcept = default;
+Collator::Searcher& Collator::Searcher::operator=(Searcher&&) noexcept = default;
+Collator::Searcher::~Searcher() = default;
+
+std::optional<Match> Collator::Searcher::find(std::u16string_view text, std::size_t from) {
+    if (const auto found = search->find(text, from))
+        return Match{found->start, found->end};
+    return std::nullopt;
+}
+
+std::optional<Match> Collator::Searcher::find(std::string_view utf8Text, std::size_t from) {
+    if (const auto found = search->find(utf8Text, from))
+        return Match{found->start, found->end};
+    return std::nullopt;
+}
+
+bool Collator::Searcher::empty() const {
+    return search->empty();
+}
+
+namespace {
+
+bool isContinuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+bool isContinuation(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+template <typename Text>
+std::vector<Match> allMatches(Collator::Searcher& searcher, Text text) {
+    std::vector<Match> matches;
+    std::size_t from = 0;
+    while (const auto found = searcher.find(text, from)) {
+        matches.push_back(*found);
+        if (found->end == found->start) {
+            // An empty match: the next search starts past the code point here.
+            if (found->end >= text.size())
+                break;
+            from = found->end + 1;
+            while (from < text.size() && isContinuation(text[from]))
+                ++from;
+        } else {
+            from = found->end;
+        }
+    }
+    return matches;
+}
+
+} // namespace
+
+std::optional<Match> Collator::find(std::string_view utf8Text, std::string_view utf8Pattern,
+                                    SearchOptions options) const {
+    return Searcher(*this, utf8Pattern, options).find(utf8Text);
+}
+
+std::optional<Match> Collator::find(std::u16string_view text, std::u16string_view pattern,
+                                    SearchOptions options) const {
+    return Searcher(*this, pattern, options).find(text);
+}
+
+std::vector<Match> Collator::findAll(std::string_view utf8Text, std::string_view utf8Pattern,
+                                     SearchOptions options) const {
+    Searcher searcher(*this, utf8Pattern, options);
+    return allMatches(searcher, utf8Text);
+}
+
+std::vector<Match> Collator::findAll(std::u16string_view text, std::u16string_view pattern,
+                                     SearchOptions options) const {
+    Searcher searcher(*this, pattern, options);
+    return allMatches(searcher, text);
 }
 
 } // namespace tartivo
