@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace tartivo {
 
 int searchLevels(const CollatorOptions& options) {
@@ -14,11 +18,6 @@ int searchLevels(const CollatorOptions& options) {
 }
 
 namespace {
-
-struct CodePoint {
-    char32_t code;
-    std::size_t length;
-};
 
 bool isHighSurrogate(char32_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -33,7 +32,7 @@ struct Utf16Text {
     std::u16string_view units;
 
     std::size_t size() const { return units.size(); }
-    CodePoint at(std::size_t i) const {
+    CollationSearch::CodePoint at(std::size_t i) const {
         const char32_t unit = units[i];
         if (isHighSurrogate(unit) && i + 1 < units.size() && isLowSurrogate(units[i + 1]))
             return {0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00), 2};
@@ -53,7 +52,7 @@ struct Utf8Text {
 
     std::size_t size() const { return text.size(); }
     const unsigned char* bytes() const { return reinterpret_cast<const unsigned char*>(text.data()); }
-    CodePoint at(std::size_t i) const {
+    CollationSearch::CodePoint at(std::size_t i) const {
         const Utf8Sequence sequence = decodeUtf8(bytes() + i, text.size() - i);
         if (sequence.length == 0)
             return {0xFFFD, 1};
@@ -74,6 +73,74 @@ bool isWordCharacter(char32_t code) {
            category == unicode::Category::Pc || code == 0x200D;
 }
 
+
+// Blocks looked at together: the last blockBytes - 1 bytes the caller looks at one by one.
+constexpr std::size_t blockBytes = 32;
+
+#if defined(__x86_64__) || defined(__i386__)
+#define TARTIVO_SEARCH_BLOCKS 1
+
+// The first byte from `at` in one of the ranges, or a position within a block of the end.
+// A byte is in a range when byte - low <= width, unsigned: min(byte - low, width) ==
+// byte - low.
+[[gnu::target("avx2")]] std::size_t scanAvx2(const unsigned char* bytes, std::size_t at,
+                                             std::size_t size,
+                                             const std::vector<CollationSearch::ByteRange>& ranges) {
+    __m256i lows[16];
+    __m256i widths[16];
+    const std::size_t count = std::min<std::size_t>(ranges.size(), 16);
+    for (std::size_t k = 0; k < count; ++k) {
+        lows[k] = _mm256_set1_epi8(static_cast<char>(ranges[k].low));
+        widths[k] = _mm256_set1_epi8(static_cast<char>(ranges[k].width));
+    }
+    for (; at + 32 <= size; at += 32) {
+        const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at));
+        __m256i hits = _mm256_setzero_si256();
+        for (std::size_t k = 0; k < count; ++k) {
+            const __m256i shifted = _mm256_sub_epi8(block, lows[k]);
+            hits = _mm256_or_si256(hits, _mm256_cmpeq_epi8(_mm256_min_epu8(shifted, widths[k]), shifted));
+        }
+        if (const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(hits)); mask != 0)
+            return at + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+    return at;
+}
+
+std::size_t scanSse2(const unsigned char* bytes, std::size_t at, std::size_t size,
+                     const std::vector<CollationSearch::ByteRange>& ranges) {
+    __m128i lows[16];
+    __m128i widths[16];
+    const std::size_t count = std::min<std::size_t>(ranges.size(), 16);
+    for (std::size_t k = 0; k < count; ++k) {
+        lows[k] = _mm_set1_epi8(static_cast<char>(ranges[k].low));
+        widths[k] = _mm_set1_epi8(static_cast<char>(ranges[k].width));
+    }
+    for (; at + 16 <= size; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        __m128i hits = _mm_setzero_si128();
+        for (std::size_t k = 0; k < count; ++k) {
+            const __m128i shifted = _mm_sub_epi8(block, lows[k]);
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(_mm_min_epu8(shifted, widths[k]), shifted));
+        }
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0)
+            return at + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+    return at;
+}
+
+const bool hasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+std::size_t nextPossibleByte(const unsigned char* bytes, std::size_t at, std::size_t size,
+                             const std::vector<CollationSearch::ByteRange>& ranges) {
+#if defined(TARTIVO_SEARCH_BLOCKS)
+    at = hasAvx2 ? scanAvx2(bytes, at, size, ranges) : scanSse2(bytes, at, size, ranges);
+    if (at + blockBytes <= size)
+        return at;
+#endif
+    // Past the blocks: the caller looks at each byte.
+    return std::max(at, size < blockBytes ? 0 : size - blockBytes + 1);
+}
 } // namespace
 
 CollationSearch::CollationSearch(const SearchUnits& units, std::u16string_view pattern,
@@ -101,7 +168,7 @@ CollationSearch::CollationSearch(const SearchUnits& units, std::u16string_view p
             continue;
         const SearchUnits::Unit& unit = units.unit(static_cast<char16_t>(code));
         const std::size_t common = std::min<std::size_t>(unit.counts[0], first.size());
-        if ((unit.flags & (SearchUnits::tooLong | SearchUnits::startsPair)) == 0 &&
+        if ((unit.flags & SearchUnits::startsPair) == 0 &&
             std::memcmp(unit.bytes.data(), first.data(), common) != 0)
             candidates[code] = 0;
     }
@@ -119,12 +186,12 @@ uint8_t CollationSearch::flagsOf(char32_t code) const {
 
 template <typename Text>
 std::size_t CollationSearch::pieceEnd(const Text& text, std::size_t at) const {
-    const CodePoint first = text.at(at);
+    const CollationSearch::CodePoint first = text.at(at);
     std::size_t end = at + first.length;
     char32_t previous = first.code;
     bool alone = true;
     while (end < text.size()) {
-        const CodePoint next = text.at(end);
+        const CollationSearch::CodePoint next = text.at(end);
         const uint8_t flags = flagsOf(next.code);
         const bool joins =
             (flags & SearchUnits::isMark) != 0 ||
@@ -143,7 +210,7 @@ template <typename Text>
 CollationSearch::Piece CollationSearch::pieceAt(const Text& text, std::size_t at) {
     Piece piece{};
     piece.end = pieceEnd(text, at);
-    const CodePoint first = text.at(at);
+    const CollationSearch::CodePoint first = text.at(at);
     if (piece.end == at + first.length && first.code <= 0xFFFF) {
         const SearchUnits::Unit& unit = units->unit(static_cast<char16_t>(first.code));
         if ((unit.flags & SearchUnits::tooLong) == 0) {
@@ -160,7 +227,7 @@ CollationSearch::Piece CollationSearch::pieceAt(const Text& text, std::size_t at
     // stands, Latin case folded when the search folds it.
     pieceUnits.clear();
     for (std::size_t i = at; i < piece.end;) {
-        const CodePoint point = text.at(i);
+        const CollationSearch::CodePoint point = text.at(i);
         const char32_t code = units->foldsCase() ? unicode::simpleFold(point.code) : point.code;
         char16_t pair[2];
         pieceUnits.append(pair, writeUtf16(code, pair));
@@ -201,6 +268,26 @@ bool CollationSearch::onWordEdges(const Text& text, std::size_t start, std::size
     if (start > 0 && isWordCharacter(text.at(text.before(start)).code))
         return false;
     return end >= text.size() || !isWordCharacter(text.at(end).code);
+}
+
+template <typename Text>
+bool CollationSearch::differsNext(const Text& text, std::size_t start, CollationSearch::CodePoint point) const {
+    // Most candidates are the first letter of another word: the letter after it, when it
+    // stands alone, already differs from the pattern's next first-level byte.
+    const SearchUnits::Unit& own = units->unit(static_cast<char16_t>(point.code));
+    const std::size_t next = start + point.length;
+    // A contraction needs a second unit that some contraction takes (ruled out below).
+    if ((own.flags & SearchUnits::tooLong) != 0 ||
+        own.counts[0] >= wanted[0].size() || next >= text.size())
+        return false;
+    const CollationSearch::CodePoint after = text.at(next);
+    if (after.code > 0xFFFF)
+        return false;
+    const SearchUnits::Unit& following = units->unit(static_cast<char16_t>(after.code));
+    constexpr uint8_t joining = SearchUnits::isMark | SearchUnits::mayContract |
+                                SearchUnits::isDigit | SearchUnits::tooLong;
+    return (following.flags & joining) == 0 && following.counts[0] != 0 &&
+           following.bytes[0] != static_cast<uint8_t>(wanted[0][own.counts[0]]);
 }
 
 template <typename Text>
@@ -254,23 +341,37 @@ std::optional<CollationSearch::Found> CollationSearch::findIn(const Text& text, 
             fillUtf8Pairs();
         const unsigned char* const bytes = text.bytes();
         const uint8_t* const pairs = utf8Pairs.data();
-        unsigned previous = from > 0 ? bytes[from - 1] : 0U;
-        for (std::size_t at = from; at < text.size(); ++at) {
+        // Whether the byte at `at` ends a candidate (or leads a four-byte one): then the code
+        // point is tried once, at its last byte or at its lead when it has four.
+        const auto tryByte = [&](std::size_t at) -> std::optional<Found> {
             const unsigned byte = bytes[at];
-            const unsigned pair = (previous << 8) | byte;
-            previous = byte;
-            if (pairs[pair] == 0) [[likely]]
-                continue;
-            // A code point is tried once: at its last byte, or at its lead when it has four.
+            const unsigned pair = ((at > 0 ? unsigned{bytes[at - 1]} : 0U) << 8) | byte;
+            if (pairs[pair] == 0)
+                return std::nullopt;
             std::size_t start = at;
             if ((byte & 0xC0) == 0x80)
                 start = text.before(at + 1);
-            const CodePoint point = text.at(start);
+            const CollationSearch::CodePoint point = text.at(start);
             if (start < from || (point.length == 4 ? start != at : start + point.length - 1 != at))
-                continue;
-            if (point.code <= 0xFFFF && candidates[point.code] == 0)
-                continue;
-            if (auto found = tryAt(text, start))
+                return std::nullopt;
+            if (point.code <= 0xFFFF && (candidates[point.code] == 0 || differsNext(text, start, point)))
+                return std::nullopt;
+            return tryAt(text, start);
+        };
+        std::size_t at = from;
+        if (!lastBytes.empty()) {
+            // Blocks of bytes with none of the last bytes of candidates are passed over.
+            while (true) {
+                at = nextPossibleByte(bytes, at, text.size(), lastBytes);
+                if (at + blockBytes > text.size())
+                    break;
+                if (auto found = tryByte(at))
+                    return found;
+                ++at;
+            }
+        }
+        for (; at < text.size(); ++at) {
+            if (auto found = tryByte(at))
                 return found;
         }
     }
@@ -301,6 +402,22 @@ void CollationSearch::fillUtf8Pairs() {
         for (unsigned byte = 0x80; byte < 0x100; ++byte)
             markAfterAny(byte);
     }
+    // The last bytes of candidates, when few enough to compare a block with each.
+    std::array<bool, 256> isLast{};
+    for (unsigned pair = 0; pair < 0x10000; ++pair)
+        isLast[pair & 0xFF] = isLast[pair & 0xFF] || utf8Pairs[pair] != 0;
+    // Four-byte sequences are looked at by their leads.
+    std::fill(isLast.begin() + 0xF0, isLast.begin() + 0xF5, true);
+    for (unsigned byte = 0; byte < 0xF5; ++byte) {
+        if (!isLast[byte])
+            continue;
+        if (!lastBytes.empty() && lastBytes.back().low + lastBytes.back().width + 1U == byte)
+            ++lastBytes.back().width;
+        else
+            lastBytes.push_back(ByteRange{static_cast<uint8_t>(byte), 0});
+    }
+    if (lastBytes.size() > maxLastBytes)
+        lastBytes.clear();
 }
 
 std::optional<CollationSearch::Found> CollationSearch::find(std::u16string_view text,

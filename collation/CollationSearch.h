@@ -43,6 +43,16 @@ public:
     // Whether the pattern weighs nothing at these levels: it matches, empty, anywhere.
     bool empty() const;
 
+    struct CodePoint {
+        char32_t code;
+        std::size_t length;
+    };
+    // Bytes low..low + width.
+    struct ByteRange {
+        uint8_t low;
+        uint8_t width;
+    };
+
 private:
     template <typename Text> std::optional<Found> findIn(const Text& text, std::size_t from);
     template <typename Text> std::optional<Found> tryAt(const Text& text, std::size_t at);
@@ -58,6 +68,8 @@ private:
     };
     template <typename Text> Piece pieceAt(const Text& text, std::size_t at);
     uint8_t flagsOf(char32_t code) const;
+    // A quick look at a candidate: true when the code point after it already rules it out.
+    template <typename Text> bool differsNext(const Text& text, std::size_t start, CodePoint point) const;
     void fillUtf8Pairs();
 
     const SearchUnits* units;
@@ -68,6 +80,10 @@ private:
     std::vector<uint8_t> candidates;   // by code unit: 1 where the pattern may start (all
                                        // when it has no first-level byte)
     std::vector<uint8_t> utf8Pairs;    // by two bytes: 1 where a candidate's last one is
+    // The last bytes of candidates and the leads of four-byte sequences, or none when too
+    // many ranges to look for a block at a time.
+    static constexpr std::size_t maxLastBytes = 12;
+    std::vector<ByteRange> lastBytes;
     KeyWalk walk;
     std::u16string pieceUnits;
     std::array<std::string, 3> pieceBytes;

@@ -78,7 +78,10 @@ const SearchUnits::Page* SearchUnits::filledPage(unsigned index) const {
             }
         }
         if (levels[0].size() + levels[1].size() + levels[2].size() > capacity) {
+            // Keyed where it stands; its first bytes still tell where it may start a match.
             unit.flags |= tooLong;
+            unit.counts[0] = static_cast<uint8_t>(std::min(levels[0].size(), capacity));
+            std::copy_n(levels[0].begin(), unit.counts[0], unit.bytes.begin());
             continue;
         }
         std::size_t at = 0;
@@ -142,7 +145,7 @@ const std::vector<uint8_t>& SearchUnits::startingWith(uint8_t primary) const {
         if (!mayStartWith(code, primary))
             continue;
         const Unit& own = unit(static_cast<char16_t>(code));
-        if ((own.flags & tooLong) != 0 || (own.counts[0] > 0 && own.bytes[0] == primary)) {
+        if (own.counts[0] > 0 && own.bytes[0] == primary) {
             flags[code] = 1;
             continue;
         }

@@ -32,7 +32,8 @@ public:
     static constexpr uint8_t isMark = 1;      // joins the piece before it
     static constexpr uint8_t mayContract = 2; // some contraction takes it as its second unit
     static constexpr uint8_t isDigit = 4;     // a digit: runs are one piece with numeric keys
-    static constexpr uint8_t tooLong = 8;     // its bytes did not fit: key it where it stands
+    static constexpr uint8_t tooLong = 8;     // its bytes did not fit (its first-level ones
+                                              // are cut short): key it where it stands
     static constexpr uint8_t startsPair = 16; // the first unit of some contraction
 
     SearchUnits(const CollationData& data, bool foldCase);

@@ -1,12 +1,12 @@
 #include "grep/GrepCommand.h"
 
-#include "cli/FileContents.h"
 #include "cli/FileDescriptorIO.h"
 #include "tartivo/Collator.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -40,16 +40,57 @@ public:
         withNames = options.recursive || options.files.size() > 1;
     }
 
-    // Searches one input; one that cannot be read is reported.
+    // Searches one input a piece at a time, whole lines in each piece; one that cannot be
+    // read is reported.
     void searchInput(const std::string& path, const std::string& shownName) {
-        const int error = contents.load(path);
-        if (error != 0) {
-            trouble = true;
-            reportTrouble(shownName + ": " + std::strerror(error));
+        const bool standardInput = path == "-";
+        const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            failed(shownName, errno);
             return;
         }
-        searchText(contents.bytes(), shownName);
-        contents.release();
+        FileState file{shownName};
+        std::size_t kept = 0; // bytes of an unfinished line carried over
+        bool ended = false;
+        while (!ended && !file.done) {
+            if (buffer.size() - kept < readSize)
+                buffer.resize(kept + readSize);
+            std::size_t filled = kept;
+            // Fill the piece, so that few lines are cut at its end.
+            while (filled < buffer.size()) {
+                const ssize_t got = ::read(fd, buffer.data() + filled, buffer.size() - filled);
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got < 0) {
+                    failed(shownName, errno);
+                    file.done = true;
+                    ended = true;
+                    break;
+                }
+                if (got == 0) {
+                    ended = true;
+                    break;
+                }
+                filled += static_cast<std::size_t>(got);
+            }
+            if (file.done)
+                break;
+            const std::string_view piece(buffer.data(), filled);
+            std::size_t whole = filled;
+            if (!ended) {
+                const std::size_t lastLineFeed = piece.rfind('\n');
+                // A line longer than the piece: the piece grows until it holds it.
+                whole = lastLineFeed == std::string_view::npos ? 0 : lastLineFeed + 1;
+            }
+            searchText(piece.substr(0, whole), file);
+            kept = filled - whole;
+            std::memmove(buffer.data(), buffer.data() + whole, kept);
+            if (kept == filled && !ended)
+                buffer.resize(buffer.size() * 2);
+        }
+        if (!standardInput)
+            ::close(fd);
+        finishFile(file);
     }
 
     void searchOperand(const std::string& operand) {
@@ -175,18 +216,34 @@ private:
         }
     }
 
-    void searchText(std::string_view text, const std::string& name) {
-        const bool binary = std::memchr(text.data(), '\0', text.size()) != nullptr;
-        std::size_t count = 0;
-        std::size_t lineNumber = 1;
-        std::size_t numbered = 0; // lineNumber is the number of the line that starts here
+    // What is known of one input so far.
+    struct FileState {
+        std::string name;
+        std::size_t count = 0;      // selected lines
+        std::size_t lineNumber = 1; // of the line that starts the next piece
+        bool binary = false;        // a NUL byte was seen
+        bool done = false;          // nothing more is wanted of it
+    };
+
+    void failed(const std::string& name, int error) {
+        trouble = true;
+        cli::writeAll(STDOUT_FILENO, out);
+        out.clear();
+        reportTrouble(name + ": " + std::strerror(error));
+    }
+
+    // Searches whole lines (the last one may lack its line feed only at the input's end).
+    void searchText(std::string_view text, FileState& file) {
+        file.binary = file.binary || std::memchr(text.data(), '\0', text.size()) != nullptr;
+        std::size_t numbered = 0; // file.lineNumber is the number of the line that starts here
         std::size_t from = 0;
         while (from < text.size()) {
             auto match = earliest(text, from);
             if (!match)
                 break;
-            const std::size_t lineStart = text.rfind('\n', match->start == 0 ? std::string_view::npos : match->start - 1) ;
-            const std::size_t start = (match->start == 0 || lineStart == std::string_view::npos) ? 0 : lineStart + 1;
+            const std::size_t lineFeed = match->start == 0 ? std::string_view::npos
+                                                           : text.rfind('\n', match->start - 1);
+            const std::size_t start = lineFeed == std::string_view::npos ? 0 : lineFeed + 1;
             std::size_t end = text.find('\n', match->start);
             if (end == std::string_view::npos)
                 end = text.size();
@@ -202,47 +259,57 @@ private:
                 }
             }
             selected = true;
-            ++count;
-            if (options.filesWithMatches)
+            ++file.count;
+            if (options.filesWithMatches) {
+                file.done = true;
                 break;
+            }
             if (!options.count) {
-                if (binary) {
+                if (file.binary) {
                     // As GNU grep: the lines of a file with NUL bytes are not printed.
                     cli::writeAll(STDOUT_FILENO, out);
                     out.clear();
-                    reportTrouble(name + ": binary file matches");
+                    reportTrouble(file.name + ": binary file matches");
+                    file.done = true;
                     break;
                 }
                 if (options.lineNumbers) {
-                    lineNumber += static_cast<std::size_t>(
+                    file.lineNumber += static_cast<std::size_t>(
                         std::count(text.begin() + static_cast<std::ptrdiff_t>(numbered),
                                    text.begin() + static_cast<std::ptrdiff_t>(start), '\n'));
                     numbered = start;
                 }
-                printLine(text.substr(start, end - start), name, lineNumber);
+                printLine(text.substr(start, end - start), file.name, file.lineNumber);
             }
             from = end + 1;
         }
+        if (options.lineNumbers && !file.done)
+            file.lineNumber += static_cast<std::size_t>(
+                std::count(text.begin() + static_cast<std::ptrdiff_t>(numbered), text.end(), '\n'));
+    }
+
+    void finishFile(const FileState& file) {
         if (options.filesWithMatches) {
-            if (count > 0) {
-                putName(name);
+            if (file.count > 0) {
+                putName(file.name);
                 out += '\n';
             }
         } else if (options.count) {
             if (withNames) {
-                putName(name);
+                putName(file.name);
                 putSeparator();
             }
-            out.append(std::to_string(count)).push_back('\n');
+            out.append(std::to_string(file.count)).push_back('\n');
         }
     }
 
+    static constexpr std::size_t readSize = std::size_t{1} << 20;
     const GrepOptions& options;
     std::vector<Collator::Searcher> searchers;
     bool withNames = false;
     bool selected = false;
     bool trouble = false;
-    cli::FileContents contents;
+    std::vector<char> buffer;
     std::string out;
 };
 
