@@ -1,5 +1,5 @@
 import os
-from typing import Any, Callable, Iterable, List, Optional, TypeVar, Union
+from typing import Any, Callable, Iterable, Iterator, List, Optional, Tuple, TypeVar, Union
 
 __version__: str
 
@@ -18,6 +18,10 @@ class Collator:
     def compare(self, a: str, b: str) -> int: ...
     def sort(self, words: Iterable[_T], *, key: Optional[Callable[[_T], str]] = None,
              reverse: bool = False) -> List[_T]: ...
+    def find(self, text: str, pattern: str, *, whole_word: bool = False,
+             ignore_case: bool = False) -> Optional[Tuple[int, int]]: ...
+    def finditer(self, text: str, pattern: str, *, whole_word: bool = False,
+                 ignore_case: bool = False) -> Iterator[Tuple[int, int]]: ...
     @property
     def levels(self) -> int: ...
     @property
