@@ -9,18 +9,7 @@ import pytest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "search"))
 from search_cases import search_cases  # noqa: E402
 
-EXTENSION = os.environ["TARTIVO_SQLITE_EXTENSION"]
 STRENGTHS = {1: "primary", 2: "secondary", 3: "tertiary"}
-
-
-@pytest.fixture(scope="module")
-def db():
-    connection = sqlite3.connect(":memory:")
-    connection.enable_load_extension(True)
-    connection.load_extension(EXTENSION)
-    connection.enable_load_extension(False)
-    yield connection
-    connection.close()
 
 
 # The functions take no whole-word or case options: those cases are left to the others.
