@@ -3,6 +3,7 @@ shared Urdu search cases."""
 
 import os
 import random
+import re
 import subprocess
 
 import pytest
@@ -118,3 +119,13 @@ def test_color_only_when_asked_or_on_a_terminal():
     assert run(GREP, ["--color=auto", "\u06a9\u062a\u0627\u0628"], data=data)[1] == data
     colored = run(GREP, ["--color=always", "\u06a9\u062a\u0627\u0628"], data=data)[1]
     assert colored == "x \33[01;31m\33[K\u0643\u062a\u0627\u0628\33[m\33[K y\n".encode()
+
+
+def test_man_page_names_every_option_of_help():
+    page = open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "grep",
+                             "tartivo-grep.1"), encoding="utf-8").read().replace("\\-", "-")
+    status, out, _ = run(GREP, ["--help"])
+    assert status == 0
+    options = set(re.findall(r"(?<![\w-])(--?[a-z][a-z-]*)", out.decode()))
+    assert options and all(option in page for option in options), options - {
+        o for o in options if o in page}
