@@ -61,6 +61,39 @@ bool colorWanted(std::string_view when, bool terminal, bool& valid) {
     return false;
 }
 
+// The options that only turn something on, by letter and by long name.
+struct Flag {
+    char letter;
+    std::string_view name;
+    bool GrepOptions::*member;
+};
+
+constexpr Flag flags[] = {
+    {'i', "ignore-case", &GrepOptions::ignoreCase},
+    {'w', "word-regexp", &GrepOptions::wholeWord},
+    {'c', "count", &GrepOptions::count},
+    {'n', "line-number", &GrepOptions::lineNumbers},
+    {'o', "only-matching", &GrepOptions::onlyMatching},
+    {'l', "files-with-matches", &GrepOptions::filesWithMatches},
+    {'r', "recursive", &GrepOptions::recursive},
+};
+
+const Flag* flagNamed(std::string_view name) {
+    for (const Flag& flag : flags) {
+        if (flag.name == name)
+            return &flag;
+    }
+    return nullptr;
+}
+
+const Flag* flagLettered(char letter) {
+    for (const Flag& flag : flags) {
+        if (flag.letter == letter)
+            return &flag;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 ParsedCommandLine parseGrepCommandLine(int argc, char** argv, bool standardOutputIsTerminal) {
@@ -80,7 +113,13 @@ ParsedCommandLine parseGrepCommandLine(int argc, char** argv, bool standardOutpu
         if (word.starts_with("--")) {
             const std::size_t equals = word.find('=');
             const std::string_view name = word.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
-            const std::string_view value = equals == std::string_view::npos ? std::string_view() : word.substr(equals + 1);
+            std::string_view value = equals == std::string_view::npos ? std::string_view() : word.substr(equals + 1);
+            // As getopt takes a required argument: after '=', or as the next word.
+            if (name == "strength" && equals == std::string_view::npos) {
+                if (i + 1 == argc)
+                    return {std::nullopt, usageError("option '--strength' requires an argument")};
+                value = argv[++i];
+            }
             if (name == "help")
                 return {std::nullopt, (cli::writeAll(STDOUT_FILENO, helpText), exitMatch)};
             if (name == "version")
@@ -102,51 +141,18 @@ ParsedCommandLine parseGrepCommandLine(int argc, char** argv, bool standardOutpu
                                             standardOutputIsTerminal, valid);
                 if (!valid)
                     return {std::nullopt, usageError("invalid argument '" + std::string(value) + "' for '--color'\nValid arguments are:\n  - 'always', 'yes', 'force'\n  - 'never', 'no', 'none'\n  - 'auto', 'tty', 'if-tty'")};
-            } else if (name == "ignore-case") {
-                options.ignoreCase = true;
-            } else if (name == "word-regexp") {
-                options.wholeWord = true;
-            } else if (name == "count") {
-                options.count = true;
-            } else if (name == "line-number") {
-                options.lineNumbers = true;
-            } else if (name == "only-matching") {
-                options.onlyMatching = true;
-            } else if (name == "files-with-matches") {
-                options.filesWithMatches = true;
-            } else if (name == "recursive") {
-                options.recursive = true;
+            } else if (const Flag* chosen = flagNamed(name)) {
+                options.*(chosen->member) = true;
             } else {
                 return {std::nullopt, usageError("unrecognized option '" + std::string(word) + "'")};
             }
             continue;
         }
         for (const char letter : word.substr(1)) {
-            switch (letter) {
-            case 'i':
-                options.ignoreCase = true;
-                break;
-            case 'w':
-                options.wholeWord = true;
-                break;
-            case 'c':
-                options.count = true;
-                break;
-            case 'n':
-                options.lineNumbers = true;
-                break;
-            case 'o':
-                options.onlyMatching = true;
-                break;
-            case 'l':
-                options.filesWithMatches = true;
-                break;
-            case 'r':
-                options.recursive = true;
-                break;
-            default:
+            const Flag* chosen = flagLettered(letter);
+            if (chosen == nullptr)
                 return {std::nullopt, usageError(std::string("invalid option -- '") + letter + "'")};
-            }
+            options.*(chosen->member) = true;
         }
     }
     if (operands.empty())
