@@ -74,11 +74,11 @@ bool isWordCharacter(char32_t code) {
 }
 
 
-// Blocks looked at together: the last blockBytes - 1 bytes the caller looks at one by one.
-constexpr std::size_t blockBytes = 32;
-
 #if defined(__x86_64__) || defined(__i386__)
 #define TARTIVO_SEARCH_BLOCKS 1
+
+// Bytes looked at together.
+constexpr std::size_t blockBytes = 32;
 
 // The first byte from `at` in one of the ranges, or a position within a block of the end.
 // A byte is in a range when byte - low <= width, unsigned: min(byte - low, width) ==
@@ -131,16 +131,6 @@ std::size_t scanSse2(const unsigned char* bytes, std::size_t at, std::size_t siz
 const bool hasAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
-std::size_t nextPossibleByte(const unsigned char* bytes, std::size_t at, std::size_t size,
-                             const std::vector<CollationSearch::ByteRange>& ranges) {
-#if defined(TARTIVO_SEARCH_BLOCKS)
-    at = hasAvx2 ? scanAvx2(bytes, at, size, ranges) : scanSse2(bytes, at, size, ranges);
-    if (at + blockBytes <= size)
-        return at;
-#endif
-    // Past the blocks: the caller looks at each byte.
-    return std::max(at, size < blockBytes ? 0 : size - blockBytes + 1);
-}
 } // namespace
 
 CollationSearch::CollationSearch(const SearchUnits& units, std::u16string_view pattern,
@@ -359,10 +349,13 @@ std::optional<CollationSearch::Found> CollationSearch::findIn(const Text& text, 
             return tryAt(text, start);
         };
         std::size_t at = from;
+#if defined(TARTIVO_SEARCH_BLOCKS)
         if (!lastBytes.empty()) {
-            // Blocks of bytes with none of the last bytes of candidates are passed over.
+            // Blocks of bytes with none of the last bytes of candidates are passed over; the
+            // last block's worth is looked at byte by byte.
             while (true) {
-                at = nextPossibleByte(bytes, at, text.size(), lastBytes);
+                at = hasAvx2 ? scanAvx2(bytes, at, text.size(), lastBytes)
+                             : scanSse2(bytes, at, text.size(), lastBytes);
                 if (at + blockBytes > text.size())
                     break;
                 if (auto found = tryByte(at))
@@ -370,6 +363,7 @@ std::optional<CollationSearch::Found> CollationSearch::findIn(const Text& text, 
                 ++at;
             }
         }
+#endif
         for (; at < text.size(); ++at) {
             if (auto found = tryByte(at))
                 return found;

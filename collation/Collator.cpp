@@ -463,28 +463,61 @@ std::vector<Match> allMatches(Collator::Searcher& searcher, Text text) {
     return matches;
 }
 
+// The pattern this thread searched for last, kept ready: callers search line after line
+// (a table's rows, a column of a data frame) for one pattern, and making its search costs
+// far more than a short line's.
+class RecentSearch {
+public:
+    template <typename Unit>
+    Collator::Searcher& searcherFor(const Collator& collator, uint64_t collatorId,
+                                    std::basic_string_view<Unit> pattern, SearchOptions options) {
+        const std::string_view bytes(reinterpret_cast<const char*>(pattern.data()),
+                                     pattern.size() * sizeof(Unit));
+        const bool wide = sizeof(Unit) == 2;
+        if (!searcher || id != collatorId || keptWide != wide || kept != bytes ||
+            wholeWord != options.wholeWord || ignoreCase != options.ignoreCase) {
+            searcher.reset();
+            searcher.emplace(collator, pattern, options);
+            id = collatorId;
+            keptWide = wide;
+            kept.assign(bytes);
+            wholeWord = options.wholeWord;
+            ignoreCase = options.ignoreCase;
+        }
+        return *searcher;
+    }
+
+private:
+    std::optional<Collator::Searcher> searcher;
+    uint64_t id = 0;
+    bool keptWide = false;
+    std::string kept; // the pattern's bytes, UTF-8 or UTF-16 as keptWide says
+    bool wholeWord = false;
+    bool ignoreCase = false;
+};
+
+thread_local RecentSearch recentSearch;
+
 } // namespace
 
 std::optional<Match> Collator::find(std::string_view utf8Text, std::string_view utf8Pattern,
                                     SearchOptions options) const {
-    return Searcher(*this, utf8Pattern, options).find(utf8Text);
+    return recentSearch.searcherFor(*this, state->id, utf8Pattern, options).find(utf8Text);
 }
 
 std::optional<Match> Collator::find(std::u16string_view text, std::u16string_view pattern,
                                     SearchOptions options) const {
-    return Searcher(*this, pattern, options).find(text);
+    return recentSearch.searcherFor(*this, state->id, pattern, options).find(text);
 }
 
 std::vector<Match> Collator::findAll(std::string_view utf8Text, std::string_view utf8Pattern,
                                      SearchOptions options) const {
-    Searcher searcher(*this, utf8Pattern, options);
-    return allMatches(searcher, utf8Text);
+    return allMatches(recentSearch.searcherFor(*this, state->id, utf8Pattern, options), utf8Text);
 }
 
 std::vector<Match> Collator::findAll(std::u16string_view text, std::u16string_view pattern,
                                      SearchOptions options) const {
-    Searcher searcher(*this, pattern, options);
-    return allMatches(searcher, text);
+    return allMatches(recentSearch.searcherFor(*this, state->id, pattern, options), text);
 }
 
 } // namespace tartivo
