@@ -10,6 +10,20 @@ export interface CollatorOptions {
     ignorePunctuation?: boolean;
 }
 
+/** Options of Collator.find and Collator.findAll. */
+export interface SearchOptions {
+    /** Only matches with no letter, mark, digit or _ right before or after them (false by default). */
+    wholeWord?: boolean;
+    /** Latin letters match whatever their case, at any level (false by default). */
+    ignoreCase?: boolean;
+}
+
+/** Where a match lies: text.slice(start, end), in UTF-16 indices. */
+export interface Match {
+    start: number;
+    end: number;
+}
+
 /** Urdu words in Urdu dictionary order, by the engine of tartivo-sort compiled to WebAssembly. */
 export declare class Collator {
     private constructor();
@@ -27,6 +41,10 @@ export declare class Collator {
     sort(words: readonly string[]): string[];
     /** The word's sort key: keys compare as unsigned bytes in the sort's order. */
     key(word: string): Uint8Array;
+    /** The first match of pattern in text at the collator's levels (1: whatever the diacritics, look-alikes, ZWNJ or presentation forms), or null. */
+    find(text: string, pattern: string, options?: SearchOptions): Match | null;
+    /** Every match of pattern in text, left to right, none overlapping the one before. */
+    findAll(text: string, pattern: string, options?: SearchOptions): Match[];
     /** Negative, zero or positive as a sorts before, with or after b; bound, so words.sort(collator.compare) works. */
     readonly compare: (a: string, b: string) => number;
 }
