@@ -133,9 +133,10 @@ bool SearchUnits::mayStartWith(char32_t code, uint8_t primary) const {
 
 const std::vector<uint8_t>& SearchUnits::startingWith(uint8_t primary) const {
     const std::lock_guard<std::mutex> hold(startsLock);
-    if (const auto found = starts.find(primary); found != starts.end())
-        return found->second;
-    std::vector<uint8_t> flags(0x10000, 0);
+    if (starts[primary])
+        return *starts[primary];
+    auto made = std::make_unique<std::vector<uint8_t>>(0x10000, 0);
+    std::vector<uint8_t>& flags = *made;
     for (char32_t code = 0; code <= 0xFFFF; ++code) {
         if (code >= 0xD800 && code <= 0xDFFF) {
             // Supplementary characters are rare: each is looked at where it stands.
@@ -157,7 +158,8 @@ const std::vector<uint8_t>& SearchUnits::startingWith(uint8_t primary) const {
             }
         }
     }
-    return starts.emplace(primary, std::move(flags)).first->second;
+    starts[primary] = std::move(made);
+    return *starts[primary];
 }
 
 } // namespace tartivo

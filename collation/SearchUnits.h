@@ -5,7 +5,6 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -68,7 +67,7 @@ private:
     bool foldCase;
     mutable std::array<std::atomic<const Page*>, 256> pages{};
     mutable std::mutex startsLock;
-    mutable std::map<uint8_t, std::vector<uint8_t>> starts;
+    mutable std::array<std::unique_ptr<const std::vector<uint8_t>>, 256> starts;
 };
 
 // The two sets of one collator, each made on first use.
