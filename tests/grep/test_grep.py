@@ -75,6 +75,8 @@ def test_agrees_with_gnu_grep(tmp_path, alphabet, seed):
         pattern = rng.choice(words) if rng.random() < 0.7 else rng.choice(words)[1:3]
         if not pattern:
             continue
+        if rng.random() < 0.2:
+            pattern += "\n" + rng.choice(words)  # PATTERNS, one a line
         options = rng.choice(option_sets)
         names = [str(f.relative_to(tmp_path)) for f in files[: rng.randint(1, 3)]]
         args = [*options, "--", pattern, *names]
