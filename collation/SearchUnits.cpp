@@ -36,6 +36,8 @@ SearchUnits::SearchUnits(const CollationData& data, bool foldCase) : table(&data
 SearchUnits::~SearchUnits() {
     for (std::atomic<const Page*>& page : pages)
         delete page.load(std::memory_order_relaxed);
+    for (std::atomic<const std::vector<uint8_t>*>& set : starts)
+        delete set.load(std::memory_order_relaxed);
 }
 
 bool SearchUnits::contracts(char32_t first, char32_t second) const {
@@ -132,9 +134,8 @@ bool SearchUnits::mayStartWith(char32_t code, uint8_t primary) const {
 }
 
 const std::vector<uint8_t>& SearchUnits::startingWith(uint8_t primary) const {
-    const std::lock_guard<std::mutex> hold(startsLock);
-    if (starts[primary])
-        return *starts[primary];
+    if (const std::vector<uint8_t>* found = starts[primary].load(std::memory_order_acquire))
+        return *found;
     auto made = std::make_unique<std::vector<uint8_t>>(0x10000, 0);
     std::vector<uint8_t>& flags = *made;
     for (char32_t code = 0; code <= 0xFFFF; ++code) {
@@ -158,8 +159,11 @@ const std::vector<uint8_t>& SearchUnits::startingWith(uint8_t primary) const {
             }
         }
     }
-    starts[primary] = std::move(made);
-    return *starts[primary];
+    const std::vector<uint8_t>* published = nullptr;
+    if (starts[primary].compare_exchange_strong(published, made.get(), std::memory_order_acq_rel,
+                                                std::memory_order_acquire))
+        return *made.release();
+    return *published;
 }
 
 } // namespace tartivo

@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,8 +65,8 @@ private:
     const CollationData* table;
     bool foldCase;
     mutable std::array<std::atomic<const Page*>, 256> pages{};
-    mutable std::mutex startsLock;
-    mutable std::array<std::unique_ptr<const std::vector<uint8_t>>, 256> starts;
+    // Published as pages are: a set never changes once made, and the first one made is kept.
+    mutable std::array<std::atomic<const std::vector<uint8_t>*>, 256> starts{};
 };
 
 // The two sets of one collator, each made on first use.
