@@ -77,14 +77,17 @@ bool isWordCharacter(char32_t code) {
 #if defined(__x86_64__) || defined(__i386__)
 #define TARTIVO_SEARCH_BLOCKS 1
 
-// Bytes looked at together.
-constexpr std::size_t blockBytes = 32;
+// The first block from `at` with a byte in one of the ranges, with a bit set for each such
+// byte; no bit when fewer bytes than a block are left from where it stopped. A byte is in a
+// range when byte - low <= width, unsigned: min(byte - low, width) == byte - low.
+struct BlockHits {
+    std::size_t at;
+    std::size_t size;
+    unsigned mask;
+};
 
-// The first byte from `at` in one of the ranges, or a position within a block of the end.
-// A byte is in a range when byte - low <= width, unsigned: min(byte - low, width) ==
-// byte - low.
-[[gnu::target("avx2")]] std::size_t scanAvx2(const unsigned char* bytes, std::size_t at,
-                                             std::size_t size,
+[[gnu::target("avx2")]] BlockHits scanAvx2(const unsigned char* bytes, std::size_t at,
+                                           std::size_t size,
                                              const std::vector<CollationSearch::ByteRange>& ranges) {
     __m256i lows[16];
     __m256i widths[16];
@@ -101,12 +104,12 @@ constexpr std::size_t blockBytes = 32;
             hits = _mm256_or_si256(hits, _mm256_cmpeq_epi8(_mm256_min_epu8(shifted, widths[k]), shifted));
         }
         if (const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(hits)); mask != 0)
-            return at + static_cast<std::size_t>(__builtin_ctz(mask));
+            return {at, 32, mask};
     }
-    return at;
+    return {at, 32, 0};
 }
 
-std::size_t scanSse2(const unsigned char* bytes, std::size_t at, std::size_t size,
+BlockHits scanSse2(const unsigned char* bytes, std::size_t at, std::size_t size,
                      const std::vector<CollationSearch::ByteRange>& ranges) {
     __m128i lows[16];
     __m128i widths[16];
@@ -123,9 +126,9 @@ std::size_t scanSse2(const unsigned char* bytes, std::size_t at, std::size_t siz
             hits = _mm_or_si128(hits, _mm_cmpeq_epi8(_mm_min_epu8(shifted, widths[k]), shifted));
         }
         if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0)
-            return at + static_cast<std::size_t>(__builtin_ctz(mask));
+            return {at, 16, mask};
     }
-    return at;
+    return {at, 16, 0};
 }
 
 const bool hasAvx2 = __builtin_cpu_supports("avx2");
@@ -351,16 +354,19 @@ std::optional<CollationSearch::Found> CollationSearch::findIn(const Text& text, 
         std::size_t at = from;
 #if defined(TARTIVO_SEARCH_BLOCKS)
         if (!lastBytes.empty()) {
-            // Blocks of bytes with none of the last bytes of candidates are passed over; the
-            // last block's worth is looked at byte by byte.
+            // Blocks of bytes with none of the last bytes of candidates are passed over; what
+            // is left after the last whole block is looked at byte by byte.
             while (true) {
-                at = hasAvx2 ? scanAvx2(bytes, at, text.size(), lastBytes)
-                             : scanSse2(bytes, at, text.size(), lastBytes);
-                if (at + blockBytes > text.size())
+                const BlockHits block = hasAvx2 ? scanAvx2(bytes, at, text.size(), lastBytes)
+                                                : scanSse2(bytes, at, text.size(), lastBytes);
+                at = block.at;
+                if (block.mask == 0)
                     break;
-                if (auto found = tryByte(at))
-                    return found;
-                ++at;
+                for (unsigned mask = block.mask; mask != 0; mask &= mask - 1) {
+                    if (auto found = tryByte(block.at + static_cast<std::size_t>(__builtin_ctz(mask))))
+                        return found;
+                }
+                at += block.size;
             }
         }
 #endif

@@ -129,3 +129,34 @@ TEST(CollationSearch, MatchesHaveThePatternsKey) {
 
 } // namespace
 } // namespace tartivo
+
+namespace tartivo {
+namespace {
+
+// Long UTF-8 text is passed over a block of bytes at a time, UTF-16 text a unit at a time:
+// both find the same matches, anywhere in the blocks and in the bytes after the last one.
+TEST(CollationSearch, LongUtf8TextAsUtf16) {
+    static const std::vector<std::u16string> alphabet = {
+        u"\u0627", u"\u0628", u"\u062A", u"\u06A9", u"\u0643", u"\u06BE", u"\u06C1",
+        u"\u0647", u"\u06CC", u"\u0645", u"\u0646", u"\u0631", u"\u0691", u"\u064E",
+        u"\u0650", u"\u200C", u"\uFB90", u"\uFE98", u"\uFE8E", u"\uFE8F", u" ", u"a",
+        u"\U0001F600"};
+    std::mt19937 random(11);
+    for (const char16_t* pattern : {u"\u06A9\u062A", u"\u0627\u0628", u"\u06BE"}) {
+        for (int strength = 1; strength <= 3; ++strength) {
+            const Collator collator = atStrength(strength);
+            std::u16string text;
+            for (int i = 0; i < 3000 + strength; ++i)
+                text += alphabet[random() % alphabet.size()];
+            const std::string bytes = testing::toUtf8(text);
+            const std::u16string wanted = pattern;
+            const auto inUnits = collator.findAll(text, wanted);
+            const auto inBytes = collator.findAll(bytes, testing::toUtf8(wanted));
+            EXPECT_GT(inUnits.size(), 2U);
+            EXPECT_EQ(joined(bytes, inBytes), joined(text, inUnits));
+        }
+    }
+}
+
+} // namespace
+} // namespace tartivo
