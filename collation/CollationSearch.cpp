@@ -131,7 +131,11 @@ BlockHits scanSse2(const unsigned char* bytes, std::size_t at, std::size_t size,
     return {at, 16, 0};
 }
 
-const bool hasAvx2 = __builtin_cpu_supports("avx2");
+// Asked during static initialisation, which may come before the runtime has asked itself.
+const bool hasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
 #endif
 
 } // namespace
