@@ -7,7 +7,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Urdu words in Urdu dictionary order")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "KORVAN Tartivo sorts Urdu word lists, one word a line, into the order of an Urdu\n"
     "dictionary. It comes as a right-to-left desktop dialog (tartivo) and a command-line\n"
-    "sorter (tartivo-sort); the order is read from a plain collation table shipped with them.")
+    "sorter (tartivo-sort), with tartivo-grep to find words whatever their diacritics or\n"
+    "look-alike letters; the order is read from a plain collation table shipped with them.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

@@ -1,6 +1,7 @@
 #include "tartivo/Collator.h"
 
 #include "collation/CollationData.h"
+#include "collation/CollationSearch.h"
 #include "collation/IdenticalLevel.h"
 #include "collation/KeyWalk.h"
 #include "collation/TableLocation.h"
@@ -217,6 +218,8 @@ struct Collator::State {
     std::string version;
     std::string bytes;
     std::string name;
+    // What searches share, built when the first one needs it.
+    std::unique_ptr<SearchUnitCache> search;
 };
 
 namespace {
@@ -248,6 +251,7 @@ std::shared_ptr<const Collator::State> loadState(std::string_view bytes, const s
     state->data = loadData(bytes, name, KeyOptions{options.numeric, shifted, upperFirst});
     if (shifted && options.strength >= Strength::quaternary)
         state->quaternaryData = loadData(bytes, name, KeyOptions{options.numeric, false, upperFirst});
+    state->search = std::make_unique<SearchUnitCache>(*state->data);
     state->bytes.assign(bytes);
     state->name = name;
     state->levels = options.levels;
@@ -448,6 +452,125 @@ int Collator::compare(std::string_view utf8A, std::string_view utf8B) const {
     // decide, so that only identical words compare equal.
     const int byBytes = utf8A.compare(utf8B);
     return byBytes < 0 ? -1 : 1;
+}
+
+Collator::Searcher::Searcher(const Collator& collator, std::u16string_view pattern,
+                             SearchOptions options)
+    : search(std::make_unique<CollationSearch>(collator.state->search->get(options.ignoreCase),
+                                               pattern, searchLevels(collator.state->options),
+                                               options.wholeWord)) {}
+
+Collator::Searcher::Searcher(const Collator& collator, std::string_view utf8Pattern,
+                             SearchOptions options) {
+    std::u16string buffer;
+    *this = Searcher(collator, utf16Units(utf8Pattern, buffer), options);
+}
+
+Collator::Searcher::Searcher(Searcher&&) noexcept = default;
+Collator::Searcher& Collator::Searcher::operator=(Searcher&&) noexcept = default;
+Collator::Searcher::~Searcher() = default;
+
+std::optional<Match> Collator::Searcher::find(std::u16string_view text, std::size_t from) {
+    if (const auto found = search->find(text, from))
+        return Match{found->start, found->end};
+    return std::nullopt;
+}
+
+std::optional<Match> Collator::Searcher::find(std::string_view utf8Text, std::size_t from) {
+    if (const auto found = search->find(utf8Text, from))
+        return Match{found->start, found->end};
+    return std::nullopt;
+}
+
+bool Collator::Searcher::empty() const {
+    return search->empty();
+}
+
+namespace {
+
+bool isContinuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+bool isContinuation(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+template <typename Text>
+std::vector<Match> allMatches(Collator::Searcher& searcher, Text text) {
+    std::vector<Match> matches;
+    std::size_t from = 0;
+    while (const auto found = searcher.find(text, from)) {
+        matches.push_back(*found);
+        if (found->end == found->start) {
+            // An empty match: the next search starts past the code point here.
+            if (found->end >= text.size())
+                break;
+            from = found->end + 1;
+            while (from < text.size() && isContinuation(text[from]))
+                ++from;
+        } else {
+            from = found->end;
+        }
+    }
+    return matches;
+}
+
+// The pattern this thread searched for last, kept ready: callers search line after line
+// (a table's rows, a column of a data frame) for one pattern, and making its search costs
+// far more than a short line's.
+class RecentSearch {
+public:
+    template <typename Unit>
+    Collator::Searcher& searcherFor(const Collator& collator, uint64_t collatorId,
+                                    std::basic_string_view<Unit> pattern, SearchOptions options) {
+        const std::string_view bytes(reinterpret_cast<const char*>(pattern.data()),
+                                     pattern.size() * sizeof(Unit));
+        const bool wide = sizeof(Unit) == 2;
+        if (!searcher || id != collatorId || keptWide != wide || kept != bytes ||
+            wholeWord != options.wholeWord || ignoreCase != options.ignoreCase) {
+            searcher.reset();
+            searcher.emplace(collator, pattern, options);
+            id = collatorId;
+            keptWide = wide;
+            kept.assign(bytes);
+            wholeWord = options.wholeWord;
+            ignoreCase = options.ignoreCase;
+        }
+        return *searcher;
+    }
+
+private:
+    std::optional<Collator::Searcher> searcher;
+    uint64_t id = 0;
+    bool keptWide = false;
+    std::string kept; // the pattern's bytes, UTF-8 or UTF-16 as keptWide says
+    bool wholeWord = false;
+    bool ignoreCase = false;
+};
+
+thread_local RecentSearch recentSearch;
+
+} // namespace
+
+std::optional<Match> Collator::find(std::string_view utf8Text, std::string_view utf8Pattern,
+                                    SearchOptions options) const {
+    return recentSearch.searcherFor(*this, state->id, utf8Pattern, options).find(utf8Text);
+}
+
+std::optional<Match> Collator::find(std::u16string_view text, std::u16string_view pattern,
+                                    SearchOptions options) const {
+    return recentSearch.searcherFor(*this, state->id, pattern, options).find(text);
+}
+
+std::vector<Match> Collator::findAll(std::string_view utf8Text, std::string_view utf8Pattern,
+                                     SearchOptions options) const {
+    return allMatches(recentSearch.searcherFor(*this, state->id, utf8Pattern, options), utf8Text);
+}
+
+std::vector<Match> Collator::findAll(std::u16string_view text, std::u16string_view pattern,
+                                     SearchOptions options) const {
+    return allMatches(recentSearch.searcherFor(*this, state->id, pattern, options), text);
 }
 
 } // namespace tartivo

@@ -398,6 +398,69 @@ py::bytes denseRanksOf(const Collator& collator, const py::iterable& words) {
     return py::bytes(ranks);
 }
 
+// str indices of UTF-16 positions (in increasing order): they differ past characters
+// beyond the BMP, each two units but one character.
+void toStrIndices(std::u16string_view units, std::vector<Match>& matches) {
+    std::size_t unit = 0;
+    std::size_t pairsBefore = 0;
+    const auto index = [&](std::size_t position) {
+        for (; unit < position; ++unit)
+            pairsBefore += (units[unit] & 0xFC00U) == 0xDC00U ? 1U : 0U;
+        return position - pairsBefore;
+    };
+    for (Match& match : matches) {
+        match.start = index(match.start);
+        match.end = index(match.end);
+    }
+}
+
+SearchOptions searchOptions(const py::handle& wholeWord, const py::handle& ignoreCase) {
+    SearchOptions options;
+    options.wholeWord = flag(wholeWord, "whole_word");
+    options.ignoreCase = flag(ignoreCase, "ignore_case");
+    return options;
+}
+
+// Every match of pattern in text, in str indices, found without the GIL.
+std::vector<Match> matchesIn(const Collator& collator, const py::handle& text,
+                             const py::handle& pattern, const SearchOptions& options, bool firstOnly) {
+    std::u16string textBuffer;
+    std::u16string patternBuffer;
+    const std::u16string_view units = unitsOf(text, textBuffer, "text");
+    const std::u16string_view wanted = unitsOf(pattern, patternBuffer, "pattern");
+    const bool strIndices = units.size() == static_cast<std::size_t>(PyUnicode_GET_LENGTH(text.ptr()));
+    std::vector<Match> matches;
+    {
+        const py::gil_scoped_release released;
+        if (firstOnly) {
+            if (const auto found = collator.find(units, wanted, options))
+                matches.push_back(*found);
+        } else {
+            matches = collator.findAll(units, wanted, options);
+        }
+        if (!strIndices)
+            toStrIndices(units, matches);
+    }
+    return matches;
+}
+
+py::object findOf(const Collator& collator, const py::handle& text, const py::handle& pattern,
+                  const py::handle& wholeWord, const py::handle& ignoreCase) {
+    const auto matches = matchesIn(collator, text, pattern, searchOptions(wholeWord, ignoreCase), true);
+    if (matches.empty())
+        return py::none();
+    return py::make_tuple(matches.front().start, matches.front().end);
+}
+
+py::iterator finditerOf(const Collator& collator, const py::handle& text, const py::handle& pattern,
+                        const py::handle& wholeWord, const py::handle& ignoreCase) {
+    const auto matches = matchesIn(collator, text, pattern, searchOptions(wholeWord, ignoreCase), false);
+    py::list spans(matches.size());
+    for (std::size_t i = 0; i < matches.size(); ++i)
+        spans[i] = py::make_tuple(matches[i].start, matches[i].end);
+    return py::iter(spans);
+}
+
 } // namespace
 
 } // namespace tartivo::python
@@ -508,6 +571,21 @@ runs without the GIL, on two threads for large lists: the fast way to sort many 
             "What punctuation and symbols weigh: 'non-ignorable' or 'shifted'.")
         .def_property_readonly("levels", &Collator::levels,
                                "The levels of the strength, 1 to 3 (the older name).")
+        .def("find", &tp::findOf, py::arg("text"), py::arg("pattern"), py::kw_only(),
+             py::arg("whole_word") = false, py::arg("ignore_case") = false, R"doc(
+The first match of pattern in text at the collator's strength as (start, end) str
+indices, so that text[start:end] is what matched; None when there is none. At primary strength
+a word is found whatever its diacritics, Arabic or Urdu look-alike letters, ZWNJ inside or
+presentation forms; secondary tells diacritics apart, tertiary look-alikes and forms too.
+A match is made of whole letters: it never splits a contraction such as an aspirate, and
+takes the marks of its last letter. whole_word: no letter, mark, digit or '_' right before
+or after the match. ignore_case: Latin letters match whatever their case, at any strength.
+)doc")
+        .def("finditer", &tp::finditerOf, py::arg("text"), py::arg("pattern"), py::kw_only(),
+             py::arg("whole_word") = false, py::arg("ignore_case") = false, R"doc(
+An iterator over every match of pattern in text as find gives it, left to right, none
+overlapping the one before.
+)doc")
         .def_property_readonly(
             "numeric", [](const Collator& collator) { return collator.options().numeric; },
             "Whether digit runs compare by value.")

@@ -1,7 +1,8 @@
 // The SQLite extension tartivo_sqlite: collations urdu (identical strength), urdu2 and urdu1
 // (secondary and primary, for tolerant matching), urdu_numeric (digit runs by value), the
 // functions urdu_key(text [, options]) -> BLOB, urdu_prefix_lower and urdu_prefix_upper
-// (prefix [, options]) -> BLOB, urdu_version(), and tartivo_load_collation(name, table [,
+// (prefix [, options]) -> BLOB, urdu_version(), the searches urdu_instr(text, pattern
+// [, strength]) and urdu_match(text, pattern [, strength]), and tartivo_load_collation(name, table [,
 // options]), which adds a collation of another table to the connection. Load it with
 // `.load tartivo_sqlite` or sqlite3_load_extension.
 #include "OptionsText.h"
@@ -9,6 +10,7 @@
 
 #include <sqlite3ext.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -219,6 +221,94 @@ void urduVersion(sqlite3_context* context, int, sqlite3_value**) {
                         SQLITE_TRANSIENT);
 }
 
+// A pattern kept ready between the rows of one statement (SQLite's auxiliary data of the
+// pattern argument), with what it was made for.
+struct ReadySearch {
+    std::string pattern;
+    int strength;
+    Collator::Searcher searcher;
+};
+
+// urdu_instr(text, pattern [, strength]) and urdu_match: strength 'primary' (the default),
+// 'secondary' or 'tertiary', or 1 to 3. Sets the match, or returns false with the result set
+// (NULL for a NULL argument, or an error).
+bool searchRow(sqlite3_context* context, int count, sqlite3_value** arguments, const char* name,
+               std::optional<tartivo::Match>& found, std::string_view& text) {
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL || sqlite3_value_type(arguments[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return false;
+    }
+    int strength = 1;
+    if (count > 2) {
+        const auto* word = reinterpret_cast<const char*>(sqlite3_value_text(arguments[2]));
+        const std::string_view chosen = word != nullptr ? word : "";
+        if (sqlite3_value_type(arguments[2]) == SQLITE_INTEGER)
+            strength = static_cast<int>(std::clamp<sqlite3_int64>(sqlite3_value_int64(arguments[2]), 0, 4));
+        else
+            strength = chosen == "primary" ? 1 : chosen == "secondary" ? 2 : chosen == "tertiary" ? 3 : 0;
+        if (strength < 1 || strength > 3) {
+            sqlite3_result_error(context, (std::string(name) + ": strength must be 'primary', "
+                                           "'secondary' or 'tertiary' (or 1 to 3)").c_str(), -1);
+            return false;
+        }
+    }
+    const auto* textBytes = sqlite3_value_text(arguments[0]);
+    const auto* patternBytes = sqlite3_value_text(arguments[1]);
+    if (textBytes == nullptr || patternBytes == nullptr) {
+        sqlite3_result_error_nomem(context);
+        return false;
+    }
+    text = bytesOf(sqlite3_value_bytes(arguments[0]), textBytes);
+    const std::string_view pattern = bytesOf(sqlite3_value_bytes(arguments[1]), patternBytes);
+    try {
+        auto* ready = static_cast<ReadySearch*>(sqlite3_get_auxdata(context, 1));
+        if (ready == nullptr || ready->pattern != pattern || ready->strength != strength) {
+            const Collators& collators = collatorsOf(context);
+            const Collator& collator =
+                strength == 1 ? *collators.urdu1 : strength == 2 ? *collators.urdu2 : *collators.keys;
+            ready = new ReadySearch{std::string(pattern), strength, Collator::Searcher(collator, pattern)};
+            sqlite3_set_auxdata(context, 1, ready, [](void* held) { delete static_cast<ReadySearch*>(held); });
+            // SQLite may have dropped it at once (out of memory): ask again.
+            ready = static_cast<ReadySearch*>(sqlite3_get_auxdata(context, 1));
+            if (ready == nullptr) {
+                Collator::Searcher once(collator, pattern);
+                found = once.find(text);
+                return true;
+            }
+        }
+        found = ready->searcher.find(text);
+        return true;
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(context);
+    } catch (const std::exception& error) {
+        sqlite3_result_error(context, (std::string(name) + ": " + error.what()).c_str(), -1);
+    }
+    return false;
+}
+
+// urdu_instr: like instr, the 1-based character position of the first match, 0 for none.
+void urduInstr(sqlite3_context* context, int count, sqlite3_value** arguments) {
+    std::optional<tartivo::Match> found;
+    std::string_view text;
+    if (!searchRow(context, count, arguments, "urdu_instr", found, text))
+        return;
+    sqlite3_int64 characters = 0;
+    if (found) {
+        for (std::size_t i = 0; i < found->start; ++i)
+            characters += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 ? 1 : 0;
+        ++characters;
+    }
+    sqlite3_result_int64(context, characters);
+}
+
+// urdu_match: 1 when the pattern is found, 0 when not.
+void urduMatch(sqlite3_context* context, int count, sqlite3_value** arguments) {
+    std::optional<tartivo::Match> found;
+    std::string_view text;
+    if (searchRow(context, count, arguments, "urdu_match", found, text))
+        sqlite3_result_int(context, found ? 1 : 0);
+}
+
 // The text of an argument that must be a string without NUL characters, or null.
 const char* plainText(sqlite3_value* argument) {
     if (sqlite3_value_type(argument) != SQLITE_TEXT)
@@ -296,6 +386,10 @@ int registerAll(sqlite3* db, const std::shared_ptr<const Collators>& collators) 
         {"urdu_prefix_upper", 1, pure, urduPrefixUpper},
         {"urdu_prefix_upper", 2, pure, urduPrefixUpper},
         {"urdu_version", 0, pure, urduVersion},
+        {"urdu_instr", 2, pure, urduInstr},
+        {"urdu_instr", 3, pure, urduInstr},
+        {"urdu_match", 2, pure, urduMatch},
+        {"urdu_match", 3, pure, urduMatch},
         // It reads files: not from triggers, views or schema expressions.
         {"tartivo_load_collation", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, loadCollation},
         {"tartivo_load_collation", 3, SQLITE_UTF8 | SQLITE_DIRECTONLY, loadCollation},

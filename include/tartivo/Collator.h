@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,7 @@
 namespace tartivo {
 
 class CollationData;
+class CollationSearch;
 class KeyWalk;
 
 // A collation table that cannot be read or is not a table; the message names the path.
@@ -65,6 +67,22 @@ struct CollatorOptions {
 struct KeyBounds {
     std::string lower;
     std::string upper;
+};
+
+// How Collator::find and its kin match, beyond the collator's strength.
+struct SearchOptions {
+    // Only matches with no letter, mark, digit or '_' right before or after them.
+    bool wholeWord = false;
+    // Latin letters match whatever their case, at any strength.
+    bool ignoreCase = false;
+};
+
+// Where a match lies: [start, end) in the text's own units (UTF-8 bytes for std::string_view,
+// UTF-16 units for std::u16string_view).
+struct Match {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    bool operator==(const Match&) const = default;
 };
 
 class Collator {
@@ -113,6 +131,41 @@ public:
     std::vector<std::size_t> order(std::span<const std::string_view> utf8Words) const;
     void sort(std::vector<std::u16string>& words) const;
     void sort(std::vector<std::string>& utf8Words) const;
+
+    // Search by collation elements at the collator's strength (levels): a match is a run of
+    // whole letters, each with its marks, whose weights up to that strength are the
+    // pattern's, so at the first level کتاب finds كتاب, کِتاب, کت‌اب and presentation
+    // forms. A match never splits a contraction (the ک of کھ) nor leaves a mark of a matched
+    // letter behind; ZWNJ and what weighs nothing at the strength are passed over inside a
+    // match. A pattern that weighs nothing matches, empty, where the search starts.
+    std::optional<Match> find(std::string_view utf8Text, std::string_view utf8Pattern,
+                              SearchOptions options = {}) const;
+    std::optional<Match> find(std::u16string_view text, std::u16string_view pattern,
+                              SearchOptions options = {}) const;
+    // Every match, left to right, none overlapping the one before.
+    std::vector<Match> findAll(std::string_view utf8Text, std::string_view utf8Pattern,
+                               SearchOptions options = {}) const;
+    std::vector<Match> findAll(std::u16string_view text, std::u16string_view pattern,
+                               SearchOptions options = {}) const;
+
+    // One pattern searched for in many texts, kept ready between them (one thread; the
+    // collator must outlive it).
+    class Searcher {
+    public:
+        Searcher(const Collator& collator, std::u16string_view pattern, SearchOptions options = {});
+        Searcher(const Collator& collator, std::string_view utf8Pattern, SearchOptions options = {});
+        Searcher(Searcher&&) noexcept;
+        Searcher& operator=(Searcher&&) noexcept;
+        ~Searcher();
+        // The first match that starts at or after `from`.
+        std::optional<Match> find(std::u16string_view text, std::size_t from = 0);
+        std::optional<Match> find(std::string_view utf8Text, std::size_t from = 0);
+        // Whether the pattern weighs nothing at the strength (it matches everywhere, empty).
+        bool empty() const;
+
+    private:
+        std::unique_ptr<CollationSearch> search;
+    };
 
     // The same table under other options (built again from the table's bytes).
     Collator withOptions(CollatorOptions options) const;

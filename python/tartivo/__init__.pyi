@@ -1,5 +1,5 @@
 import os
-from typing import Any, Callable, Iterable, List, Literal, Optional, Tuple, TypeVar, Union
+from typing import Any, Callable, Iterable, Iterator, List, Literal, Optional, Tuple, TypeVar, Union
 
 __version__: str
 
@@ -26,6 +26,10 @@ class Collator:
     def bounds(self, prefix: str, strength: Optional[_Strength] = None) -> Tuple[bytes, bytes]: ...
     def sort(self, words: Iterable[_T], *, key: Optional[Callable[[_T], str]] = None,
              reverse: bool = False) -> List[_T]: ...
+    def find(self, text: str, pattern: str, *, whole_word: bool = False,
+             ignore_case: bool = False) -> Optional[Tuple[int, int]]: ...
+    def finditer(self, text: str, pattern: str, *, whole_word: bool = False,
+                 ignore_case: bool = False) -> Iterator[Tuple[int, int]]: ...
     @property
     def strength(self) -> _Strength: ...
     @property

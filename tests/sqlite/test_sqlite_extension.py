@@ -24,16 +24,6 @@ BEH_WORDS = {
 KAF_WORDS = ["\u06A9\u062A\u0627\u0628", "\u0643\u062A\u0627\u0628"]  # keheh and Arabic kaf
 
 
-@pytest.fixture
-def db():
-    connection = sqlite3.connect(":memory:")
-    connection.enable_load_extension(True)
-    connection.load_extension(EXTENSION)
-    connection.enable_load_extension(False)
-    yield connection
-    connection.close()
-
-
 def filled(db, words):
     db.execute("CREATE TABLE t(w TEXT)")
     db.executemany("INSERT INTO t VALUES (?)", [(w,) for w in words])

@@ -1,5 +1,5 @@
 // The functions the WebAssembly module exports to tartivo.mjs: a collator over the public
-// tartivo::Collator, its sort, keys and comparison. Each one catches every failure and
+// tartivo::Collator, its sort, keys, comparison and search. Each one catches every failure and
 // reports it through its result and tartivo_last_error().
 
 #include "Guarded.h"
@@ -55,7 +55,7 @@ EMSCRIPTEN_KEEPALIVE WebCollator* tartivo_collator_new(const char* bytes, std::s
             bytes == nullptr ? tartivo::web::shippedTable() : std::string_view(bytes, size);
         return new WebCollator{
             tartivo::Collator::fromBytes(table, options, bytes == nullptr ? "shipped table" : "table"),
-            {}};
+            {}, {}};
     });
 }
 
@@ -130,6 +130,38 @@ EMSCRIPTEN_KEEPALIVE int32_t tartivo_compare(WebCollator* collator, const char16
                                                      std::u16string_view(second, secondLength));
         return order < 0 ? -1 : (order > 0 ? 1 : 0);
     });
+}
+
+// The matches of pattern in text at the collator's strength (all of them, or only the
+// first), kept in the collator as start and end pairs until its next call; their number,
+// or -1 on failure.
+EMSCRIPTEN_KEEPALIVE int32_t tartivo_find(WebCollator* collator, const char16_t* text,
+                                          std::size_t length, const char16_t* pattern,
+                                          std::size_t patternLength, int32_t wholeWord,
+                                          int32_t ignoreCase, int32_t all) {
+    return guarded<int32_t>(-1, [&]() -> int32_t {
+        tartivo::SearchOptions options;
+        options.wholeWord = wholeWord != 0;
+        options.ignoreCase = ignoreCase != 0;
+        const std::u16string_view units(text, length);
+        const std::u16string_view wanted(pattern, patternLength);
+        std::vector<tartivo::Match> found;
+        if (all != 0) {
+            found = collator->collator.findAll(units, wanted, options);
+        } else if (const auto first = collator->collator.find(units, wanted, options)) {
+            found.push_back(*first);
+        }
+        collator->matches.clear();
+        for (const tartivo::Match& match : found) {
+            collator->matches.push_back(static_cast<uint32_t>(match.start));
+            collator->matches.push_back(static_cast<uint32_t>(match.end));
+        }
+        return static_cast<int32_t>(found.size());
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE const uint32_t* tartivo_matches(WebCollator* collator) {
+    return collator->matches.data();
 }
 
 } // extern "C"

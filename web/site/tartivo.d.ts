@@ -37,6 +37,20 @@ export interface ResolvedCollatorOptions {
     version: string;
 }
 
+/** Options of Collator.find and Collator.findAll. */
+export interface SearchOptions {
+    /** Only matches with no letter, mark, digit or _ right before or after them (false by default). */
+    wholeWord?: boolean;
+    /** Latin letters match whatever their case, at any level (false by default). */
+    ignoreCase?: boolean;
+}
+
+/** Where a match lies: text.slice(start, end), in UTF-16 indices. */
+export interface Match {
+    start: number;
+    end: number;
+}
+
 /** Urdu words in Urdu dictionary order, by the engine of tartivo-sort compiled to WebAssembly. */
 export declare class Collator {
     private constructor();
@@ -60,6 +74,10 @@ export declare class Collator {
     key(word: string): Uint8Array;
     /** Keys such that every word that starts with prefix at strength (the collator's by default) has its key in lower <= key < upper. */
     bounds(prefix: string, strength?: Strength): { lower: Uint8Array; upper: Uint8Array };
+    /** The first match of pattern in text at the collator's strength (primary: whatever the diacritics, look-alikes, ZWNJ or presentation forms), or null. */
+    find(text: string, pattern: string, options?: SearchOptions): Match | null;
+    /** Every match of pattern in text, left to right, none overlapping the one before. */
+    findAll(text: string, pattern: string, options?: SearchOptions): Match[];
     /** Negative, zero or positive as a sorts before, with or after b (zero: alike at the strength); bound, so words.sort(collator.compare) works. */
     readonly compare: (a: string, b: string) => number;
 }

@@ -153,6 +153,44 @@ export class Collator {
         }
     }
 
+    // The first match of pattern in text at the collator's strength, as { start, end } UTF-16
+    // indices (text.slice(start, end) is what matched), or null. At primary a word is found
+    // whatever its diacritics, look-alike letters, ZWNJ or presentation forms; a match never
+    // splits a contraction. options.wholeWord: no letter, mark, digit or _ right before or
+    // after it; options.ignoreCase: Latin letters match in any case.
+    find(text, pattern, options = {}) {
+        return this.#search(text, pattern, options, false)[0] ?? null;
+    }
+
+    // Every match, left to right, none overlapping the one before (see find).
+    findAll(text, pattern, options = {}) {
+        return this.#search(text, pattern, options, true);
+    }
+
+    #search(text, pattern, options, all) {
+        checkWord(text, 'the text');
+        checkWord(pattern, 'the pattern');
+        const { wholeWord = false, ignoreCase = false } = options ?? {};
+        if (typeof wholeWord !== 'boolean' || typeof ignoreCase !== 'boolean')
+            throw new TypeError('Tartivo: wholeWord and ignoreCase must be true or false');
+        const core = this.#core;
+        const room = allocate(core, (text.length + pattern.length) * 2);
+        try {
+            writeUnits(core, text, room);
+            writeUnits(core, pattern, room + text.length * 2);
+            const count = core._tartivo_find(this.#pointer, room, text.length, room + text.length * 2,
+                pattern.length, wholeWord ? 1 : 0, ignoreCase ? 1 : 0, all ? 1 : 0);
+            if (count < 0) throw coreError(core);
+            const at = core._tartivo_matches(this.#pointer) >>> 2;
+            const spans = core.HEAPU32.subarray(at, at + count * 2);
+            const matches = new Array(count);
+            for (let k = 0; k < count; k++) matches[k] = { start: spans[2 * k], end: spans[2 * k + 1] };
+            return matches;
+        } finally {
+            core._free(room);
+        }
+    }
+
     // Negative, zero or positive as a sorts before, with or after b: zero when they are
     // alike at the collator's strength. Bound to its collator,
     // as Intl.Collator's is, so that words.sort(collator.compare) works.
