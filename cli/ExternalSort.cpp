@@ -206,20 +206,6 @@ private:
     std::string pending;
 };
 
-class RunSource final : public MergeSource {
-public:
-    RunSource(int fd, std::string path) : reader(fd, std::move(path)) {
-        ::lseek(fd, 0, SEEK_SET);
-    }
-    bool next(std::string& failure) override { return reader.next(failure); }
-    std::string_view key() const override { return reader.key(); }
-    std::size_t keysLength() const override { return reader.keysLength(); }
-    std::string_view line() const override { return reader.line(); }
-
-private:
-    RunReader reader;
-};
-
 // The compared key of each record as runs store it: the plan's keys, then with -s (and -u
 // with keys) the record's place in the input. The whole-line tie-break of the sort in memory
 // is worked out only for records whose keys are equal.
@@ -324,10 +310,10 @@ public:
 
 private:
     std::string mergeInto(const std::vector<Run>& batch, const MergeEmit& emit) {
-        std::vector<std::unique_ptr<RunSource>> sources;
+        std::vector<std::unique_ptr<RunReader>> sources;
         std::vector<MergeSource*> pointers;
         for (const Run& run : batch) {
-            sources.push_back(std::make_unique<RunSource>(run.fd, run.path));
+            sources.push_back(std::make_unique<RunReader>(run.fd, run.path));
             pointers.push_back(sources.back().get());
         }
         std::string failure = mergeSources(pointers, tieBreak, emit);

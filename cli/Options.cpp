@@ -10,7 +10,6 @@
 #include "cli/KeyDefinition.h"
 #include "cli/NumberArguments.h"
 #include "cli/OptionScanner.h"
-#include "cli/UnsupportedOptions.h"
 
 #include <climits>
 #include <cstdlib>
@@ -441,11 +440,13 @@ void CommandLineReader::finish() {
         if (options.printKeys)
             throw UsageError{std::string("options '-") + checkMode + "' and '--print-keys' are incompatible"};
     }
+    // GNU sort annotates sorted output only.
+    if (options.debug && (options.check || options.output))
+        throw UsageError{std::string("options '-") + (options.check ? checkMode : 'o') +
+                         " --debug' are incompatible"};
     if (options.csv && options.separator &&
         (*options.separator == U'"' || *options.separator == U'\n' || *options.separator == U'\r'))
         throw UsageError{"--csv cannot separate fields with a quote or a line break"};
-    if (const auto pending = unsupportedOption(options); pending && !options.checkTable)
-        throw UsageError{"the option " + *pending + " is not supported yet"};
 }
 
 } // namespace

@@ -44,7 +44,7 @@ struct Options {
     // Whether the records need the field machinery rather than the whole-line sort.
     bool usesFields() const {
         return !keyFields.empty() || separator || stable || zeroTerminated || csv || printKeys ||
-               ordersBeyondText(globalOrdering) || globalOrdering.skipStartBlanks;
+               debug || ordersBeyondText(globalOrdering) || globalOrdering.skipStartBlanks;
     }
 };
 

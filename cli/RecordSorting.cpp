@@ -4,14 +4,14 @@
 #include "cli/RecordKeyBuilder.h"
 #include "sorting/HugePageAllocator.h"
 #include "sorting/LineEnds.h"
-#include "sorting/SortRecord.h"
+#include "sorting/WholeKeyOrder.h"
+#include "sorting/keyInHalves.h"
 #include "sorting/runBoth.h"
 #include "sorting/sortKeyedRecords.h"
 
 #include <algorithm>
 #include <atomic>
 #include <limits>
-#include <numeric>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -109,48 +109,25 @@ private:
     void settleEqualKeys(std::span<KeyedRecord> run) {
         if (copiesOfOneLine(run))
             return;
-        keys.clear();
-        units.clear();
-        keyStarts.assign(1, 0);
-        unitStarts.assign(1, 0);
-        for (const KeyedRecord& record : run) {
-            const std::u16string_view line = decodedUnits(recordText(text, record), buffer);
-            if (plan.keysOtherThanLine)
-                table.append(line, keys);
-            units.append(line);
-            keyStarts.push_back(keys.size());
-            unitStarts.push_back(units.size());
-        }
-        slots.resize(run.size());
-        std::iota(slots.begin(), slots.end(), std::size_t{0});
-        std::sort(slots.begin(), slots.end(), [this](std::size_t a, std::size_t b) {
-            const int order = compareSortOrder(keyAt(a), unitsAt(a), keyAt(b), unitsAt(b));
-            return plan.reverse ? order > 0 : order < 0;
-        });
-        original.assign(run.begin(), run.end());
-        for (std::size_t i = 0; i < run.size(); ++i)
-            run[i] = original[slots[i]];
-    }
-
-    std::string_view keyAt(std::size_t slot) const {
-        return std::string_view(keys).substr(keyStarts[slot], keyStarts[slot + 1] - keyStarts[slot]);
-    }
-    std::u16string_view unitsAt(std::size_t slot) const {
-        return std::u16string_view(units).substr(unitStarts[slot],
-                                                 unitStarts[slot + 1] - unitStarts[slot]);
+        wholeKeys.sort(
+            run, 0,
+            [this](const KeyedRecord& record) {
+                return decodedUnits(recordText(text, record), buffer);
+            },
+            [this](std::u16string_view line, std::string& out) {
+                if (plan.keysOtherThanLine)
+                    table.append(line, out);
+            });
+        if (plan.reverse)
+            std::reverse(run.begin(), run.end());
     }
 
     Text<Unit> text;
     const ComparisonPlan& plan;
     Collator::KeyBuilder table;
     // Kept from run to run for their capacity.
-    std::string keys;
-    std::u16string units;
     std::u16string buffer;
-    std::vector<std::size_t> keyStarts;
-    std::vector<std::size_t> unitStarts;
-    std::vector<std::size_t> slots;
-    std::vector<KeyedRecord> original;
+    WholeKeyOrder<KeyedRecord> wholeKeys;
     bool cutsAtTabs;
 };
 
@@ -252,19 +229,6 @@ KeyedRecord unkeyedRecord(uint64_t prefix, std::size_t start, std::size_t end) {
     return KeyedRecord{prefix, 0, nullptr, start, 0, narrowed(end - start)};
 }
 
-// The records of text[begin, end), where begin starts a record and end is the text's end
-// or just past a terminator.
-template <typename Unit>
-std::size_t recordsIn(Text<Unit> text, std::size_t begin, std::size_t end, char terminator) {
-    const Text<Unit> part = text.substr(begin, end - begin);
-    const std::size_t ends = terminator == '\n'
-                                 ? sort_detail::countLineEnds(part)
-                                 : static_cast<std::size_t>(std::count(
-                                       part.begin(), part.end(), static_cast<Unit>(terminator)));
-    const bool unended = end == text.size() && end > begin && text.back() != Unit(terminator);
-    return ends + (unended ? 1 : 0);
-}
-
 // Cuts text[begin, end) as recordsIn counts it and keys each record's prefix as it is cut,
 // into out[0, count); returns how many it wrote.
 template <typename Unit>
@@ -286,7 +250,8 @@ std::size_t cutAndKey(Text<Unit> text, std::size_t begin, std::size_t end, Recor
 template <typename Unit>
 Records cutCsvRecords(Text<Unit> text, RecordFormat format, std::optional<std::size_t>& unclosedLine) {
     Records records;
-    records.reserve(recordsIn(text, 0, text.size(), format.terminator));
+    records.reserve(
+        sort_detail::recordsIn(text, 0, text.size(), static_cast<Unit>(format.terminator)));
     for (std::size_t start = 0; start < text.size();) {
         bool unclosed = false;
         const std::size_t end = recordEnd(text, start, format, unclosed);
@@ -356,36 +321,22 @@ Records cutRecords(Text<Unit> text, const ComparisonPlan& plan, std::span<Worker
         bool unclosed = false;
         cut = std::min(recordEnd(text, text.size() / 2, format, unclosed) + 1, text.size());
     }
-    std::size_t firstCount = 0;
-    std::size_t secondCount = 0;
-    if (parallel)
-        runBoth([&] { firstCount = recordsIn(text, 0, cut, format.terminator); },
-                [&] { secondCount = recordsIn(text, cut, text.size(), format.terminator); });
-    else
-        firstCount = recordsIn(text, 0, cut, format.terminator);
-    Records records(firstCount + secondCount);
-    std::size_t firstWritten = 0;
-    std::size_t secondWritten = 0;
-    const auto first = [&] {
-        firstWritten = cutAndKey(text, 0, cut, format, records.data(), firstCount, *workers[0]);
-    };
-    if (parallel)
-        runBoth(first, [&] {
-            secondWritten = cutAndKey(text, cut, text.size(), format, records.data() + firstCount,
-                                      secondCount, *workers[1]);
-        });
-    else
-        first();
+    Records records;
+    const KeyedHalves keyed = keyInHalves(
+        records, cut, text.size(),
+        [&](std::size_t begin, std::size_t end) {
+            return sort_detail::recordsIn(text, begin, end, static_cast<Unit>(format.terminator));
+        },
+        [&](int worker, std::size_t begin, std::size_t end, KeyedRecord* out, std::size_t count) {
+            const std::size_t written = cutAndKey(text, begin, end, format, out, count,
+                                                  *workers[static_cast<std::size_t>(worker)]);
+            return KeyedPart{written, written};
+        },
+        [] {});
     const std::span<KeyedRecord> all(records);
-    const std::span<KeyedRecord> parts[2] = {all.first(firstWritten),
-                                             all.subspan(firstCount, secondWritten)};
+    const std::span<KeyedRecord> parts[2] = {all.first(keyed.first.kept),
+                                             all.subspan(keyed.first.kept)};
     rekeyIfNeeded(parts, workers, parallel, valuesFailed);
-    // The counts are exact for text that stays as it was read; no record is left unset.
-    const auto at = [&records](std::size_t index) {
-        return records.begin() + static_cast<std::ptrdiff_t>(index);
-    };
-    std::move(at(firstCount), at(firstCount + secondWritten), at(firstWritten));
-    records.resize(firstWritten + secondWritten);
     return records;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/RunMerge.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,18 +30,18 @@ private:
     std::string buffer;
 };
 
-class RunReader {
+class RunReader final : public MergeSource {
 public:
     RunReader(int fd, std::string path);
-    ~RunReader();
+    ~RunReader() override;
     RunReader(const RunReader&) = delete;
     RunReader& operator=(const RunReader&) = delete;
 
     // Moves to the next record: false at the end, or with failure set ("read failed: ...").
-    bool next(std::string& failure);
-    std::string_view key() const { return {data() + keyAt, keyLength}; }
-    std::size_t keysLength() const { return keysPart; }
-    std::string_view line() const { return {data() + keyAt + keyLength, lineLength}; }
+    bool next(std::string& failure) override;
+    std::string_view key() const override { return {data() + keyAt, keyLength}; }
+    std::size_t keysLength() const override { return keysPart; }
+    std::string_view line() const override { return {data() + keyAt + keyLength, lineLength}; }
     const std::string& name() const { return path; }
 
 private:

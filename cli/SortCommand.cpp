@@ -1,6 +1,7 @@
 #include "cli/SortCommand.h"
 
 #include "cli/ComparisonPlan.h"
+#include "cli/DebugOutput.h"
 #include "cli/Diagnostics.h"
 #include "cli/ExitStatus.h"
 #include "cli/ExternalSort.h"
@@ -110,46 +111,52 @@ std::size_t piecesFor(const WordOrder& order) {
     return (order.size() + pieceLines - 1) / pieceLines;
 }
 
-// The whole-line sort, kept apart for its speed.
-template <typename Unit>
-int sortAndWrite(const Options& options, std::basic_string_view<Unit> text, InputText& input,
-                 const Collator& table, const SortSettings& settings) {
-    bool accepted = false;
-    const WordOrder order = sortInput(text, table, input, accepted);
-    if (!accepted)
-        return exitTrouble;
-    const auto format = [&](std::size_t piece, int /*worker*/, OutputBuffer& out) {
-        const std::size_t from = piece * pieceLines;
-        formatLines(text, order, settings, from, std::min(from + pieceLines, order.size()), '\n',
-                    out);
-    };
-    return writeResult(options, piecesFor(order), format);
-}
-
 void reportUnclosedQuote(const Options& options, std::size_t line) {
     reportError(inputNames(options) + ":" + std::to_string(line) + ": unclosed quote in CSV record");
 }
 
-// Sorting by fields, or with any option that the whole-line sort does not know.
+// The records in the plan's order: without -k and without options that change keys or
+// records, by the whole-line sort, which keys each line once in a pass of its own and is
+// reversed as it is written; else by the record sort, which reads only the keys of most
+// records, so UTF-8 input is checked first. None when nothing may be written.
 template <typename Unit>
-int sortByFields(const Options& options, std::basic_string_view<Unit> text, InputText& input,
-                 const Collator& table, const ComparisonPlan& plan) {
-    // The field sort reads only the keys of most records: UTF-8 input is checked first.
+std::optional<WordOrder> sortInPlanOrder(const Options& options, std::basic_string_view<Unit> text,
+                                         InputText& input, const Collator& table,
+                                         const ComparisonPlan& plan) {
+    if (!options.usesFields()) {
+        bool accepted = false;
+        WordOrder order = sortInput(text, table, input, accepted);
+        if (!accepted)
+            return std::nullopt;
+        return order;
+    }
     if (!input.checkDeferred())
-        return exitTrouble;
-    const RecordOrder sorted = sortRecords(text, plan, table);
+        return std::nullopt;
+    RecordOrder sorted = sortRecords(text, plan, table);
     if (sorted.unclosedQuoteLine) {
         reportUnclosedQuote(options, *sorted.unclosedQuoteLine);
-        return exitTrouble;
+        return std::nullopt;
     }
-    const WordOrder& order = sorted.order;
-    const SortSettings settings{plan.levels, false, plan.uniqueLines};
+    return std::move(sorted.order);
+}
+
+template <typename Unit>
+int sortAndWrite(const Options& options, std::basic_string_view<Unit> text, InputText& input,
+                 const Collator& table, const ComparisonPlan& plan) {
+    const std::optional<WordOrder> sorted = sortInPlanOrder(options, text, input, table, plan);
+    if (!sorted)
+        return exitTrouble;
+    const WordOrder& order = *sorted;
+    // The record sort puts -r's order in place; the whole-line sort's is read backwards.
+    const SortSettings settings{plan.levels, plan.reverse && !options.usesFields(),
+                                plan.uniqueLines};
     const auto format = [&](std::size_t piece, int /*worker*/, OutputBuffer& out) {
         const std::size_t from = piece * pieceLines;
         const std::size_t to = std::min(from + pieceLines, order.size());
-        if (options.printKeys)
-            formatRecordsWithKeys(text, order, plan, from, to, table,
-                                  out);
+        if (options.debug)
+            formatRecordsWithDebug(text, order, plan, from, to, out);
+        else if (options.printKeys)
+            formatRecordsWithKeys(text, order, plan, from, to, table, out);
         else
             formatLines(text, order, settings, from, to, plan.format.terminator, out);
     };
@@ -170,18 +177,10 @@ int reportDisorder(const Options& options, std::size_t line, const std::string& 
     return exitDisorder;
 }
 
-int checkOrder(const Options& options, std::u16string_view text, const Collator& table,
-               const SortSettings& settings) {
-    const auto disorder = findDisorder(text, table, settings);
-    if (!disorder)
-        return exitSuccess;
-    return reportDisorder(options, disorder->line, asUtf8(disorder->text));
-}
-
-// --check with any option of the field sort.
+// --check: the first record out of the order that the sort with the same options gives.
 template <typename Unit>
-int checkByFields(const Options& options, std::basic_string_view<Unit> text, InputText& input,
-                  const Collator& table, const ComparisonPlan& plan) {
+int checkOrder(const Options& options, std::basic_string_view<Unit> text, InputText& input,
+               const Collator& table, const ComparisonPlan& plan) {
     if (!input.checkDeferred())
         return exitTrouble;
     const RecordCheck checked = checkRecordOrder(text, plan, table);
@@ -220,6 +219,8 @@ int sortOrCheck(const Options& options) {
     if (!collator)
         return exitTrouble;
     const Collator& table = *collator;
+    if (options.debug)
+        reportDebugWarnings(options, options.table.value_or(Collator::shippedTablePath()));
     const std::optional<RandomKeyHash> randomHash = randomHashFor(options);
     if (!randomHash)
         return exitTrouble;
@@ -230,23 +231,13 @@ int sortOrCheck(const Options& options) {
         return sortOnDisk(options, plan, table);
 
     InputText input;
-    if (!input.read(options.files, options.check && !options.usesFields(),
-                    options.zeroTerminated ? '\0' : '\n'))
+    if (!input.read(options.files, false, options.zeroTerminated ? '\0' : '\n'))
         return exitTrouble;
-    if (options.usesFields()) {
-        const auto byFields = [&](auto text) {
-            return options.check ? checkByFields(options, text, input, table, plan)
-                                 : sortByFields(options, text, input, table, plan);
-        };
-        return input.isUtf16() ? byFields(input.utf16()) : byFields(input.utf8());
-    }
-
-    const SortSettings settings{options.levels, options.reverse, options.unique};
-    if (options.check)
-        return checkOrder(options, input.utf16(), table, settings);
-    if (input.isUtf16())
-        return sortAndWrite(options, input.utf16(), input, table, settings);
-    return sortAndWrite(options, input.utf8(), input, table, settings);
+    const auto sortOrCheckText = [&](auto text) {
+        return options.check ? checkOrder(options, text, input, table, plan)
+                             : sortAndWrite(options, text, input, table, plan);
+    };
+    return input.isUtf16() ? sortOrCheckText(input.utf16()) : sortOrCheckText(input.utf8());
 }
 
 } // namespace

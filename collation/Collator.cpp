@@ -5,7 +5,6 @@
 #include "collation/KeyWalk.h"
 #include "collation/TableLocation.h"
 #include "io/Utf8Decoding.h"
-#include "sorting/sortWordList.h"
 
 #include <algorithm>
 #include <array>
@@ -210,25 +209,6 @@ std::shared_ptr<const Collator::State> loadState(std::string_view bytes, const s
     return state;
 }
 
-template <typename Unit>
-std::vector<std::size_t> orderWords(std::span<const std::basic_string_view<Unit>> words,
-                                    const CollationData& data, int32_t levels) {
-    const WordOrder sorted = sortWords(words, data, levels);
-    std::vector<std::size_t> positions(sorted.size());
-    for (std::size_t i = 0; i < sorted.size(); ++i)
-        positions[i] = sorted[i].offset;
-    return positions;
-}
-
-template <typename Word>
-void sortInPlace(std::vector<Word>& words, const std::vector<std::size_t>& positions) {
-    std::vector<Word> sorted;
-    sorted.reserve(words.size());
-    for (const std::size_t position : positions)
-        sorted.push_back(std::move(words[position]));
-    words = std::move(sorted);
-}
-
 } // namespace
 
 Collator::Collator(std::shared_ptr<const State> state) : state(std::move(state)) {}
@@ -377,24 +357,6 @@ int Collator::compare(std::string_view utf8A, std::string_view utf8B) const {
     // decide, so that only identical words compare equal.
     const int byBytes = utf8A.compare(utf8B);
     return byBytes < 0 ? -1 : 1;
-}
-
-std::vector<std::size_t> Collator::order(std::span<const std::u16string_view> words) const {
-    return orderWords(words, *state->data, state->levels);
-}
-
-std::vector<std::size_t> Collator::order(std::span<const std::string_view> utf8Words) const {
-    return orderWords(utf8Words, *state->data, state->levels);
-}
-
-void Collator::sort(std::vector<std::u16string>& words) const {
-    const std::vector<std::u16string_view> views(words.begin(), words.end());
-    sortInPlace(words, order(views));
-}
-
-void Collator::sort(std::vector<std::string>& utf8Words) const {
-    const std::vector<std::string_view> views(utf8Words.begin(), utf8Words.end());
-    sortInPlace(utf8Words, order(views));
 }
 
 } // namespace tartivo

@@ -53,4 +53,18 @@ template <typename Unit> std::size_t countLineEnds(Text<Unit> text) {
     return count;
 }
 
+// The records of text[begin, end) that `terminator` ends, where begin starts a record and
+// end is the text's end or just past a terminator: a text that does not end with one has
+// one more record after its last.
+template <typename Unit>
+std::size_t recordsIn(Text<Unit> text, std::size_t begin, std::size_t end, Unit terminator) {
+    const Text<Unit> part = text.substr(begin, end - begin);
+    const std::size_t ends = terminator == Unit('\n')
+                                 ? countLineEnds(part)
+                                 : static_cast<std::size_t>(
+                                       std::count(part.begin(), part.end(), terminator));
+    const bool unended = end == text.size() && end > begin && text.back() != terminator;
+    return ends + (unended ? 1 : 0);
+}
+
 } // namespace tartivo::sort_detail

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sorting/KeyedRecord.h"
+#include "sorting/sortByKeyPieces.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,9 +14,6 @@ namespace tartivo {
 // called for each run of two or more records with equal keys, worker 0 or 1 telling which
 // thread calls it.
 using SettleTies = std::function<void(std::span<KeyedRecord>, int)>;
-
-// The key's first eight bytes as a big-endian number, zero past the key's end.
-uint64_t keyPrefixOf(std::string_view key);
 
 // Builds keys on demand: fillKeys(run, worker) sets the key of every record of the run
 // (records with alike keys may share one), which must stay in place until the sort ends.

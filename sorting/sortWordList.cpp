@@ -5,14 +5,12 @@
 #include "sorting/LineEnds.h"
 #include "sorting/SortRecord.h"
 #include "sorting/SortTuning.h"
+#include "sorting/WholeKeyOrder.h"
 #include "sorting/groupRepeatedWords.h"
-#include "sorting/prefixRadixSort.h"
-#include "sorting/runBoth.h"
+#include "sorting/keyInHalves.h"
+#include "sorting/sortByPrefixes.h"
 
 #include <algorithm>
-#include <array>
-#include <atomic>
-#include <bit>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -26,23 +24,10 @@ namespace {
 using order_detail::Entries;
 using order_detail::Entry;
 using order_detail::LongEntry;
-using sort_detail::countLineEnds;
+using sort_detail::recordsIn;
 using sort_detail::findLineEnd;
 using sort_detail::SortTuning;
 using sort_detail::Text;
-
-// Key bytes from..from + 7 as a big-endian number, zero past the key's end.
-uint64_t keyPrefix(std::string_view key, std::size_t from = 0) {
-    if (key.size() >= from + 8) {
-        uint64_t prefix = 0;
-        std::memcpy(&prefix, key.data() + from, 8);
-        return std::endian::native == std::endian::little ? __builtin_bswap64(prefix) : prefix;
-    }
-    uint64_t prefix = 0;
-    for (std::size_t i = from; i < key.size(); ++i)
-        prefix |= uint64_t{static_cast<unsigned char>(key[i])} << (56 - 8 * (i - from));
-    return prefix;
-}
 
 // Where the sort's words come from. A source is measured in positions, and an entry's
 // offset is the position of its word: a unit of a text, or an index into a list.
@@ -65,9 +50,7 @@ public:
     // Words in [begin, end), where begin starts a word and end is the text's end or just
     // past an LF: a text that does not end with LF has one more word after its last.
     std::size_t wordsIn(std::size_t begin, std::size_t end) const {
-        const std::size_t ends = countLineEnds(text.substr(begin, end - begin));
-        const bool unended = end == text.size() && end > begin && text.back() != Unit('\n');
-        return ends + (unended ? 1 : 0);
+        return recordsIn(text, begin, end, Unit('\n'));
     }
     // The units of the word at `start`; `length` is set to its length in the text and
     // `next` to where the next word starts.
@@ -249,15 +232,6 @@ private:
         return source.unitsOf(static_cast<std::size_t>(entry.offset),
                               static_cast<std::size_t>(entry.length), buffer);
     }
-    std::string_view keyOf(std::size_t slot) const {
-        return std::string_view(keys).substr(keyStarts[slot],
-                                             keyStarts[slot + 1] - keyStarts[slot]);
-    }
-    std::u16string_view unitsAt(std::size_t slot) const {
-        return std::u16string_view(units).substr(unitStarts[slot],
-                                                 unitStarts[slot + 1] - unitStarts[slot]);
-    }
-
     // Orders a run of keys that agree in their first `known` bytes by their next eight,
     // which most such keys differ in: only the runs still equal are keyed in full.
     void sortByNextBytes(std::span<Record> run, std::size_t known) {
@@ -269,64 +243,12 @@ private:
 
     // Orders a run of keys that agree in their first `known` bytes by their whole keys.
     void sortByWholeKeys(std::span<Record> run, std::size_t known) {
-        const std::size_t count = run.size();
-        original.assign(run.begin(), run.end());
-        keys.clear();
-        units.clear();
-        keyStarts.assign(1, 0);
-        unitStarts.assign(1, 0);
-        for (const Record& entry : original) {
-            const std::u16string_view word = unitsOf(entry);
-            table.appendSortKey(word, levels, keys);
-            units.append(word);
-            keyStarts.push_back(keys.size());
-            unitStarts.push_back(units.size());
-        }
-        keyed.resize(count);
-        for (std::size_t slot = 0; slot < count; ++slot)
-            keyed[slot] = Keyed{keyPrefix(keyOf(slot), known), slot};
-
-        // Eight key bytes at a time, with the radix sort again; runs still equal go on to the
-        // next eight. A list of work, not recursion: two long lines that differ only at their
-        // ends would otherwise take a call per eight bytes.
-        work.assign(1, Work{std::span<Keyed>(keyed), known});
-        while (!work.empty()) {
-            const Work item = work.back();
-            work.pop_back();
-            prefixRadixSort(item.records);
-            const std::size_t known = item.depth + 8;
-            forEachEqualRun(item.records,
-                            [&](std::span<Keyed> equal) { settleDeeper(equal, known); });
-        }
-        for (std::size_t i = 0; i < count; ++i)
-            run[i] = original[keyed[i].slot];
+        wholeKeys.sort(
+            run, known, [this](const Record& entry) { return unitsOf(entry); },
+            [this](std::u16string_view word, std::string& out) {
+                table.appendSortKey(word, levels, out);
+            });
     }
-
-    // Records whose keys agree in their first `known` bytes (a key that ended counts as
-    // going on with zero bytes). Keys that ended are prefixes of all the others.
-    void settleDeeper(std::span<Keyed> equal, std::size_t known) {
-        const auto ended = std::partition(equal.begin(), equal.end(), [&](const Keyed& k) {
-            return keyOf(k.slot).size() <= known;
-        });
-        std::sort(equal.begin(), ended, [this](const Keyed& a, const Keyed& b) {
-            return compareSortOrder(keyOf(a.slot), unitsAt(a.slot), keyOf(b.slot),
-                                    unitsAt(b.slot)) < 0;
-        });
-        // The rest goes on eight bytes further, copies of one word too: telling copies apart
-        // here would compare whole words again at every step, which on long words that
-        // share a long start costs time quadratic in their length.
-        const std::span<Keyed> rest(ended, equal.end());
-        if (rest.size() < 2)
-            return;
-        for (Keyed& k : rest)
-            k.prefix = keyPrefix(keyOf(k.slot), known);
-        work.push_back(Work{rest, known});
-    }
-
-    struct Work {
-        std::span<Keyed> records;
-        std::size_t depth;
-    };
 
     const Source& source;
     KeyWalk table;
@@ -335,14 +257,8 @@ private:
     std::vector<Record> runOriginal;
     std::vector<Keyed> heldPieces;
     std::vector<Keyed> pieces;
-    std::vector<Record> original;
-    std::string keys;
-    std::u16string units;
     std::u16string buffer;
-    std::vector<std::size_t> keyStarts;
-    std::vector<std::size_t> unitStarts;
-    std::vector<Keyed> keyed;
-    std::vector<Work> work;
+    WholeKeyOrder<Record> wholeKeys;
 };
 
 // Calls visit(units) for up to `samples` words spread evenly over the source, each once (a
@@ -407,76 +323,43 @@ public:
     // Whether the UTF-8 text that run() sorted was valid, without NUL characters.
     bool textWellFormed() const { return wellFormed; }
 
-    // The words are counted in one pass and keyed into records of that count in another.
-    // Text that changes between the two (a caller's memory shared with a writer) must not
-    // break the second: it keys no more words than were counted, and fewer close up.
+    // A large source is cut in two where a word starts and keyed on two threads, each with
+    // a walk of its own over the shared data, and each puts the words below a pivot at the
+    // front of its part of the records, so that each thread then sorts one side.
     WordOrder run(const CollationData& data) {
-        KeyWalk table(data);
         const std::size_t end = source.positions();
-        if (source.size() < tuning.parallelThreshold) {
-            const std::size_t count = source.wordsIn(0, end);
-            entries.resize(count);
-            passesCounted();
-            std::u16string buffer;
-            const KeyedPart keyed = keyWords(table, 0, end, entries.data(), count, 0, buffer);
-            wellFormed = keyed.wellFormed;
-            entries.resize(keyed.kept);
-            sortPart(entries, data);
-            return WordOrder(std::move(entries));
-        }
-        // Two halves, cut where a word starts, keyed on two threads, each with a walk of its
-        // own over the shared data. Each thread puts the
-        // words below a pivot at the front of its part of the records and the others at the
-        // back; the two middle blocks then trade places, and each thread sorts one side.
-        const std::size_t cut = source.wordStartFrom(end / 2 + 1);
-        std::size_t firstCount = 0;
-        std::size_t secondCount = 0;
-        runBoth([&] { firstCount = source.wordsIn(0, cut); },
-                [&] { secondCount = source.wordsIn(cut, end); });
-        entries.resize(firstCount + secondCount);
-        passesCounted();
-        const uint64_t pivot = samplePivot(table);
-        KeyWalk copy(data);
-        KeyedPart first;
-        KeyedPart second;
-        std::u16string firstBuffer;
-        std::u16string secondBuffer;
-        runBoth(
-            [&] { first = keyWords(table, 0, cut, entries.data(), firstCount, pivot, firstBuffer); },
-            [&] {
-                second = keyWords(copy, cut, end, entries.data() + firstCount, secondCount, pivot,
-                                  secondBuffer);
+        const bool parallel = source.size() >= tuning.parallelThreshold;
+        const std::size_t cut = parallel ? source.wordStartFrom(end / 2 + 1) : end;
+        KeyWalk walks[2] = {KeyWalk(data), KeyWalk(data)};
+        const uint64_t pivot = parallel ? samplePivot(walks[0]) : 0;
+        std::u16string buffers[2];
+        bool formed[2] = {true, true};
+        const KeyedHalves keyed = keyInHalves(
+            entries, cut, end,
+            [this](std::size_t begin, std::size_t stop) { return source.wordsIn(begin, stop); },
+            [&](int worker, std::size_t begin, std::size_t stop, Record* out, std::size_t count) {
+                const auto w = static_cast<std::size_t>(worker);
+                return keyWords(walks[w], begin, stop, out, count, pivot, buffers[w], formed[w]);
+            },
+            [this] {
+                if (tuning.betweenPasses)
+                    tuning.betweenPasses();
             });
-        wellFormed = first.wellFormed && second.wellFormed;
-        const auto at = [this](std::size_t index) {
-            return entries.begin() + static_cast<std::ptrdiff_t>(index);
+        wellFormed = formed[0] && formed[1];
+        RunSettler<Source, Record> settlers[2] = {RunSettler<Source, Record>(source, data, levels),
+                                                  RunSettler<Source, Record>(source, data, levels)};
+        const auto settle = [&settlers](std::span<Record> sorted, int worker) {
+            settlers[static_cast<std::size_t>(worker)].settleRuns(sorted);
         };
-        // Fewer words than counted leave a gap after the first part's: the second closes it.
-        if (first.kept < firstCount)
-            std::move(at(firstCount), at(firstCount + second.kept), at(first.kept));
-        entries.resize(first.kept + second.kept);
-        // [first's low | first's high | second's low | second's high]: the middle two swap.
-        std::rotate(at(first.below), at(first.kept), at(first.kept + second.below));
         const std::span<Record> all(entries);
-        const std::size_t below = first.below + second.below;
-        runBoth([&] { prefixRadixSort(all.first(below)); },
-                [&] { prefixRadixSort(all.subspan(below)); });
-        settleShared(all, data);
+        if (parallel)
+            sortSplitByPrefixes(all, keyed.below(), settle);
+        else
+            sortByPrefixes(all, false, settle);
         return WordOrder(std::move(entries));
     }
 
 private:
-    void passesCounted() const {
-        if (tuning.betweenPasses)
-            tuning.betweenPasses();
-    }
-
-    struct KeyedPart {
-        std::size_t below = 0; // words whose prefix is below the pivot, at the front
-        std::size_t kept = 0;  // words keyed: the low ones, then the high ones
-        bool wellFormed = true;
-    };
-
     // The words at positions [begin, end), at most `count` of them, keyed into
     // out[0, count): those whose prefix is below the pivot from the front, the others from
     // the back, the back ones then moved up to the front ones. `end` is where a word
@@ -485,9 +368,9 @@ private:
     // Out of line and with no local to destroy (`buffer`, for a word that needs decoding,
     // is the caller's): in WebAssembly every call made where an exception would have to
     // run a destructor goes through JavaScript, which would cost each word two such trips.
-    [[gnu::noinline]] KeyedPart keyWords(KeyWalk& table, std::size_t begin,
-                                         std::size_t end, Record* out, std::size_t count,
-                                         uint64_t pivot, std::u16string& buffer) const {
+    [[gnu::noinline]] KeyedPart keyWords(KeyWalk& table, std::size_t begin, std::size_t end,
+                                         Record* out, std::size_t count, uint64_t pivot,
+                                         std::u16string& buffer, bool& formed) const {
         KeyedPart keyed;
         Record* low = out;
         Record* high = out + count;
@@ -495,7 +378,7 @@ private:
             std::size_t length = 0;
             std::size_t next = 0;
             const std::u16string_view units =
-                source.unitsAt(start, buffer, length, next, keyed.wellFormed);
+                source.unitsAt(start, buffer, length, next, formed);
             Record entry;
             if constexpr (holdsNextBytes<Record>) {
                 const KeyWalk::KeyHead head = table.sortKeyHead(units, levels);
@@ -521,47 +404,13 @@ private:
         return keyed;
     }
 
-    // The median prefix of some words spread over the source, so that about as many words
-    // fall below it as not.
+    // The median prefix of some words spread over the source.
     uint64_t samplePivot(KeyWalk& table) const {
         std::vector<uint64_t> prefixes;
         forEachSample(source, 255, [&](std::u16string_view units) {
             prefixes.push_back(table.sortKeyPrefix(units, levels));
         });
-        if (prefixes.empty())
-            return 0;
-        std::nth_element(prefixes.begin(),
-                         prefixes.begin() + static_cast<std::ptrdiff_t>(prefixes.size() / 2),
-                         prefixes.end());
-        return prefixes[prefixes.size() / 2];
-    }
-
-    void sortPart(std::span<Record> part, const CollationData& data) const {
-        prefixRadixSort(part);
-        RunSettler<Source, Record>(source, data, levels).settleRuns(part);
-    }
-
-    // Settles the ties of entries sorted by prefix on two threads, which take pieces in
-    // turn: ties gather where words share their starts (lines that begin with the same
-    // Latin word), so halves of equal size can hold very unequal work. Each piece is cut
-    // where a prefix changes, so no run is split.
-    void settleShared(std::span<Record> all, const CollationData& data) const {
-        constexpr std::size_t pieceCount = 64;
-        std::array<std::size_t, pieceCount + 1> cuts{};
-        for (std::size_t k = 1; k < pieceCount; ++k) {
-            std::size_t cut = std::max(cuts[k - 1], all.size() / pieceCount * k);
-            while (cut > 0 && cut < all.size() && all[cut].prefix == all[cut - 1].prefix)
-                ++cut;
-            cuts[k] = cut;
-        }
-        cuts[pieceCount] = all.size();
-        std::atomic<std::size_t> nextPiece{0};
-        const auto settle = [&] {
-            RunSettler<Source, Record> settler(source, data, levels);
-            for (std::size_t k = nextPiece++; k < pieceCount; k = nextPiece++)
-                settler.settleRuns(all.subspan(cuts[k], cuts[k + 1] - cuts[k]));
-        };
-        runBoth(settle, settle);
+        return medianPrefix(std::move(prefixes));
     }
 
     const Source& source;

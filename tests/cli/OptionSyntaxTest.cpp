@@ -223,20 +223,5 @@ TEST_F(OptionSyntaxTest, QuietCheckTellsByStatusAlone) {
     EXPECT_EQ(loud.err, "tartivo-sort: off.txt:2: disorder: " + alef + "\n");
 }
 
-// An option that the sort cannot carry out yet is refused, never ignored.
-TEST_F(OptionSyntaxTest, PendingOptionsAreRefused) {
-    const std::map<std::vector<std::string>, std::string> cases = {
-        {{"--debug"}, "--debug"},
-    };
-    for (const auto& [args, name] : cases) {
-        std::vector<std::string> all{"--table", "table.txt", "in.txt"};
-        all.insert(all.end(), args.begin(), args.end());
-        const ProgramResult result = runSort({all, "", folder.path(), {}});
-        EXPECT_EQ(result.exitStatus, 2) << args[0];
-        EXPECT_EQ(result.err, "tartivo-sort: the option " + name + " is not supported yet\n") << args[0];
-        EXPECT_EQ(result.out, "");
-    }
-}
-
 } // namespace
 } // namespace tartivo::cli::testing
