@@ -44,7 +44,8 @@ struct Options {
     // Whether the records need the field machinery rather than the whole-line sort.
     bool usesFields() const {
         return !keyFields.empty() || separator || stable || zeroTerminated || csv || printKeys ||
-               debug || ordersBeyondText(globalOrdering) || globalOrdering.skipStartBlanks;
+               ordersBeyondText(globalOrdering) || globalOrdering.skipStartBlanks ||
+               debug;
     }
 };
 

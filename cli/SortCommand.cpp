@@ -219,12 +219,12 @@ int sortOrCheck(const Options& options) {
     if (!collator)
         return exitTrouble;
     const Collator& table = *collator;
-    if (options.debug)
-        reportDebugWarnings(options, options.table.value_or(Collator::shippedTablePath()));
     const std::optional<RandomKeyHash> randomHash = randomHashFor(options);
     if (!randomHash)
         return exitTrouble;
     const ComparisonPlan plan = planComparison(options, table, *randomHash);
+    if (options.debug)
+        reportDebugWarnings(options, options.table.value_or(Collator::shippedTablePath()));
     if (options.merge && !options.check)
         return mergeSortedInputs(options, plan, table);
     if (!options.check && sortsOnDisk(options))

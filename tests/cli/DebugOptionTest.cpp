@@ -53,8 +53,8 @@ std::string randomKey(std::mt19937& random) {
         key += '.';
         key += std::to_string(1 + pick(3));
     }
-    const std::string modifiers[] = {"", "", "b", "n", "r", "bn", "nr"};
-    key += modifiers[pick(7)];
+    const std::string modifiers[] = {"", "", "b", "n", "r", "bn", "nr", "f", "bd"};
+    key += modifiers[pick(9)];
     if (pick(2) == 0) {
         key += ',';
         key += std::to_string(1 + pick(3));
@@ -79,8 +79,8 @@ TEST(DebugOptionTest, MarksAndWarningsAreGnuSorts) {
             input += '\n';
         }
         std::vector<std::string> options{"--debug"};
-        const std::string globals[] = {"", "-r", "-n", "-s", "-rn"};
-        if (const std::string& global = globals[random() % 5]; !global.empty())
+        const std::string globals[] = {"", "-b", "-r", "-n", "-s", "-rn", "-f", "-d"};
+        if (const std::string& global = globals[random() % 8]; !global.empty())
             options.push_back(global);
         if (random() % 3 == 0)
             options.insert(options.end(), {"-t", random() % 2 == 0 ? " " : "."});
