@@ -9,12 +9,18 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -355,6 +361,55 @@ private:
     std::vector<std::u16string_view, HugePageAllocator<std::u16string_view>> views;
 };
 
+// The collator's order of many words, sorted on a thread of its own while this one (which
+// must not hold the GIL) takes the GIL now and then to look for a signal, so that Ctrl+C
+// interrupts a long sort as it would Python code. None when a signal handler raised: its
+// exception is then set. Few words are sorted here, where the watch would cost more.
+std::optional<std::vector<std::size_t>> interruptibleOrder(const Collator& collator,
+                                                           std::span<const std::u16string_view> words) {
+    constexpr std::size_t worthWatching = std::size_t{1} << 16;
+    if (words.size() < worthWatching)
+        return collator.order(words);
+    std::atomic<bool> stop{false};
+    std::vector<std::size_t> order;
+    std::exception_ptr failure;
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread sorter([&] {
+        try {
+            order = collator.order(words, stop);
+        } catch (const SortInterrupted&) {
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::lock_guard lock(mutex);
+        done = true;
+        finished.notify_one();
+    });
+    bool interrupted = false;
+    {
+        std::unique_lock lock(mutex);
+        while (!finished.wait_for(lock, std::chrono::milliseconds(50), [&done] { return done; })) {
+            lock.unlock();
+            {
+                const py::gil_scoped_acquire held;
+                if (!interrupted && PyErr_CheckSignals() != 0) {
+                    interrupted = true;
+                    stop = true;
+                }
+            }
+            lock.lock();
+        }
+    }
+    sorter.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (interrupted)
+        return std::nullopt;
+    return order;
+}
+
 // The sort runs without the GIL and only moves the pointers of the list it returns: no str
 // is touched again.
 py::list sortOf(const Collator& collator, const py::iterable& words, const py::object& key,
@@ -362,18 +417,23 @@ py::list sortOf(const Collator& collator, const py::iterable& words, const py::o
     OwnList items(words);
     const Texts texts(items, key);
     const std::size_t count = items.size();
+    bool interrupted = false;
     {
         const py::gil_scoped_release released;
-        std::vector<std::size_t> order = collator.order(texts.units());
+        std::optional<std::vector<std::size_t>> sortedOrder = interruptibleOrder(collator, texts.units());
+        interrupted = !sortedOrder;
+        std::vector<std::size_t> order = interrupted ? std::vector<std::size_t>() : std::move(*sortedOrder);
         // Equal words are the same text, and only keyed items can tell apart their order;
         // words alike below the identical strength are told apart once reversed.
         if (!key.is_none() || (reverse && collator.strength() != Strength::identical))
             keepInputOrderOfTies(collator, order, texts.units(), reverse);
         PyObject** const sorted = items.data();
         const std::vector<PyObject*> unsorted(sorted, sorted + count);
-        for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t i = 0; !interrupted && i < count; ++i)
             sorted[i] = unsorted[order[reverse ? count - 1 - i : i]];
     }
+    if (interrupted)
+        throw py::error_already_set();
     return items.release();
 }
 
@@ -383,10 +443,13 @@ py::bytes denseRanksOf(const Collator& collator, const py::iterable& words) {
     OwnList items(words);
     const Texts texts(items, py::none());
     std::string ranks(items.size() * sizeof(int64_t), '\0');
+    bool interrupted = false;
     {
         const py::gil_scoped_release released;
         const std::span<const std::u16string_view> units = texts.units();
-        const std::vector<std::size_t> order = collator.order(units);
+        const std::optional<std::vector<std::size_t>> sortedOrder = interruptibleOrder(collator, units);
+        interrupted = !sortedOrder;
+        const std::vector<std::size_t> order = interrupted ? std::vector<std::size_t>() : *sortedOrder;
         int64_t rank = -1;
         for (std::size_t i = 0; i < order.size(); ++i) {
             if (i == 0 || (units[order[i]] != units[order[i - 1]] &&
@@ -395,6 +458,8 @@ py::bytes denseRanksOf(const Collator& collator, const py::iterable& words) {
             std::memcpy(ranks.data() + order[i] * sizeof rank, &rank, sizeof rank);
         }
     }
+    if (interrupted)
+        throw py::error_already_set();
     return py::bytes(ranks);
 }
 

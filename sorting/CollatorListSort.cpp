@@ -2,6 +2,7 @@
 // nothing of sorting.
 #include "collation/KeyWalk.h"
 #include "io/Utf8Decoding.h"
+#include "sorting/SortTuning.h"
 #include "sorting/runBoth.h"
 #include "sorting/sortWordList.h"
 #include "tartivo/Collator.h"
@@ -84,8 +85,16 @@ void settleTies(const Collator& collator, std::span<const std::basic_string_view
 
 template <typename Unit>
 std::vector<std::size_t> orderWords(std::span<const std::basic_string_view<Unit>> words,
-                                    const Collator& collator) {
-    const WordOrder sorted = sortWords(words, collator.data(), collator.levels());
+                                    const Collator& collator,
+                                    const std::atomic<bool>* stop = nullptr) {
+    sort_detail::SortTuning tuning;
+    tuning.stop = stop;
+    WordOrder sorted;
+    try {
+        sorted = sort_detail::sortWordsTuned(words, collator.data(), collator.levels(), tuning);
+    } catch (const sort_detail::SortStopped&) {
+        throw SortInterrupted();
+    }
     std::vector<std::size_t> positions(sorted.size());
     for (std::size_t i = 0; i < sorted.size(); ++i)
         positions[i] = sorted[i].offset;
@@ -111,6 +120,11 @@ std::vector<std::size_t> Collator::order(std::span<const std::u16string_view> wo
 
 std::vector<std::size_t> Collator::order(std::span<const std::string_view> utf8Words) const {
     return orderWords(utf8Words, *this);
+}
+
+std::vector<std::size_t> Collator::order(std::span<const std::u16string_view> words,
+                                         const std::atomic<bool>& stop) const {
+    return orderWords(words, *this, &stop);
 }
 
 void Collator::sort(std::vector<std::u16string>& words) const {

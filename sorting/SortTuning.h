@@ -3,6 +3,7 @@
 #include "sorting/WordOrder.h"
 #include "sorting/runBoth.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -31,7 +32,18 @@ struct SortTuning {
     // Whether the sort's entries hold sixteen key bytes rather than eight; unset, a sample
     // of a large source's words decides.
     std::optional<bool> longEntries;
+    // Set from another thread to end the sort early with SortStopped: looked at every few
+    // thousand words keyed and between the pieces settled.
+    const std::atomic<bool>* stop = nullptr;
 };
+
+// What a sort whose `stop` was set throws.
+struct SortStopped {};
+
+inline void throwIfStopped(const SortTuning& tuning) {
+    if (tuning.stop != nullptr && tuning.stop->load(std::memory_order_relaxed))
+        throw SortStopped{};
+}
 
 WordOrder sortWordsTuned(std::u16string_view text, const CollationData& data, int32_t levels,
                          const SortTuning& tuning);

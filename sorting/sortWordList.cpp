@@ -348,7 +348,8 @@ public:
         wellFormed = formed[0] && formed[1];
         RunSettler<Source, Record> settlers[2] = {RunSettler<Source, Record>(source, data, levels),
                                                   RunSettler<Source, Record>(source, data, levels)};
-        const auto settle = [&settlers](std::span<Record> sorted, int worker) {
+        const auto settle = [this, &settlers](std::span<Record> sorted, int worker) {
+            throwIfStopped(tuning);
             settlers[static_cast<std::size_t>(worker)].settleRuns(sorted);
         };
         const std::span<Record> all(entries);
@@ -374,7 +375,12 @@ private:
         KeyedPart keyed;
         Record* low = out;
         Record* high = out + count;
+        std::size_t untilCheck = 0;
         for (std::size_t start = begin; start < end && low != high;) {
+            if (untilCheck-- == 0) {
+                throwIfStopped(tuning);
+                untilCheck = 4096;
+            }
             std::size_t length = 0;
             std::size_t next = 0;
             const std::u16string_view units =

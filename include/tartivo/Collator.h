@@ -10,6 +10,7 @@
 // many threads at once on one shared object.
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -30,6 +31,12 @@ class KeyWalk;
 class TableError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// Thrown by order when its stop flag was set: the sort ended early.
+class SortInterrupted : public std::runtime_error {
+public:
+    SortInterrupted() : std::runtime_error("the sort was interrupted") {}
 };
 
 // How finely compare tells words apart, with ICU's names and meaning: compare returns 0
@@ -129,6 +136,10 @@ public:
     // distinct word is keyed once; large inputs are sorted on two threads.
     std::vector<std::size_t> order(std::span<const std::u16string_view> words) const;
     std::vector<std::size_t> order(std::span<const std::string_view> utf8Words) const;
+    // The same, ending early with SortInterrupted once another thread sets `stop` (looked
+    // at every few thousand words): for callers that let a user interrupt a long sort.
+    std::vector<std::size_t> order(std::span<const std::u16string_view> words,
+                                   const std::atomic<bool>& stop) const;
     void sort(std::vector<std::u16string>& words) const;
     void sort(std::vector<std::string>& utf8Words) const;
 

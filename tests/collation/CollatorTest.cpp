@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -170,6 +171,19 @@ TEST_F(CollatorTest, LargeInputsSortOnTwoThreadsInTheSameOrder) {
     sorted = words;
     collator.sort(sorted);
     EXPECT_EQ(sorted, stableByCompare(words, collator));
+}
+
+TEST_F(CollatorTest, ASortEndsEarlyOnceItsStopFlagIsSet) {
+    // Small and large (two threads, repeated words sorted as their distinct ones) inputs.
+    for (const std::size_t count : {std::size_t{10}, std::size_t{90000}}) {
+        SCOPED_TRACE(count);
+        const std::vector<std::u16string> words = randomWords(count, 12);
+        const std::vector<std::u16string_view> views(words.begin(), words.end());
+        const std::atomic<bool> going{false};
+        EXPECT_EQ(collator.order(views, going), collator.order(views));
+        const std::atomic<bool> stopped{true};
+        EXPECT_THROW(collator.order(views, stopped), SortInterrupted);
+    }
 }
 
 TEST_F(CollatorTest, WordsHoldingLineFeedsEmptyWordsAndNoWords) {

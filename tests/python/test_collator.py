@@ -293,3 +293,30 @@ def test_help_reads_well():
     for documented in (tartivo, tartivo.Collator, tartivo.TableError, tartivo.Collator.key, tartivo.Collator.sort,
                        tartivo.Collator.compare, tartivo.sort, tartivo.key):
         assert documented.__doc__ and len(documented.__doc__.strip()) > 30, documented
+
+
+def test_a_long_sort_gives_way_to_a_signal(collator):
+    """A signal's handler runs while a long sort is under way, and its exception ends it."""
+    import signal
+    import time
+    words = random_words(3_000_000, 5)
+    started = time.monotonic()
+    collator.sort(words)
+    whole = time.monotonic() - started
+    handled = []
+
+    def interrupt(signum, frame):
+        handled.append(time.monotonic())
+        raise KeyboardInterrupt
+
+    previous = signal.signal(signal.SIGALRM, interrupt)
+    try:
+        started = time.monotonic()
+        signal.setitimer(signal.ITIMER_REAL, whole / 10)
+        with pytest.raises(KeyboardInterrupt):
+            collator.sort(words)
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGALRM, previous)
+    # Without the watch the handler would run only once the sort had ended.
+    assert handled and handled[0] - started < whole * 0.6
