@@ -4,6 +4,7 @@
 #include "collation/CollationSearch.h"
 #include "collation/IdenticalLevel.h"
 #include "collation/KeyWalk.h"
+#include "collation/SettledOptions.h"
 #include "collation/TableLocation.h"
 #include "io/Utf8Decoding.h"
 
@@ -155,54 +156,6 @@ struct ThreadState {
 
 thread_local ThreadState threadState;
 
-// Names the options in the version, so that keys built under other options never pass
-// for these. Keys of the older options keep their older names.
-std::string optionsTag(const CollatorOptions& options) {
-    std::string tag = "levels" + std::to_string(options.levels);
-    if (options.strength == Strength::quaternary)
-        tag += ".quaternary";
-    if (options.strength == Strength::identical)
-        tag += ".identical";
-    if (options.numeric)
-        tag += ".numeric";
-    if (options.alternate == Alternate::shifted)
-        tag += ".dictionary";
-    if (options.caseFirst == CaseFirst::lower)
-        tag += ".lowerfirst";
-    if (options.caseFirst == CaseFirst::upper)
-        tag += ".upperfirst";
-    return tag;
-}
-
-// The options as the collator reads them: the older names agree with the newer ones.
-CollatorOptions settled(CollatorOptions options) {
-    if (options.levels < 1 || options.levels > 3)
-        throw std::invalid_argument("levels must be 1, 2 or 3, not " +
-                                    std::to_string(options.levels));
-    const auto strength = static_cast<int>(options.strength);
-    if (strength < 1 || strength > 5)
-        throw std::invalid_argument("strength must be primary, secondary, tertiary, "
-                                    "quaternary or identical");
-    if (options.caseFirst != CaseFirst::off && options.caseFirst != CaseFirst::lower &&
-        options.caseFirst != CaseFirst::upper)
-        throw std::invalid_argument("caseFirst must be off, lower or upper");
-    if (options.alternate != Alternate::nonIgnorable && options.alternate != Alternate::shifted)
-        throw std::invalid_argument("alternate must be non-ignorable or shifted");
-    if (options.levels != 3) {
-        static constexpr std::array<const char*, 5> names{"primary", "secondary", "tertiary",
-                                                          "quaternary", "identical"};
-        if (options.strength != Strength::tertiary && strength != options.levels)
-            throw std::invalid_argument("levels " + std::to_string(options.levels) +
-                                        " and strength " + names[static_cast<std::size_t>(strength - 1)] + " disagree");
-        options.strength = static_cast<Strength>(options.levels);
-    }
-    options.levels = std::min(static_cast<int>(options.strength), 3);
-    if (options.dictionaryOrder)
-        options.alternate = Alternate::shifted;
-    options.dictionaryOrder = options.alternate == Alternate::shifted;
-    return options;
-}
-
 } // namespace
 
 struct Collator::State {
@@ -243,7 +196,7 @@ std::shared_ptr<const CollationData> loadData(std::string_view bytes, const std:
 
 std::shared_ptr<const Collator::State> loadState(std::string_view bytes, const std::string& name,
                                                  CollatorOptions chosen) {
-    const CollatorOptions options = settled(chosen);
+    const CollatorOptions options = settledOptions(chosen);
     refuseLongLines(bytes, name);
     auto state = std::make_shared<Collator::State>();
     const bool shifted = options.alternate == Alternate::shifted;
