@@ -12,12 +12,13 @@ import { describe, it } from 'node:test';
 import { pageFiles, scratchFolder, site } from './support/project.mjs';
 
 describe('the built site', () => {
-    it('loads at most 123 KB gzipped, the fonts aside', () => {
+    it('loads at most 128 KB gzipped, the fonts aside', () => {
         const sizes = pageFiles.map((file) => gzipSync(readFileSync(join(site, file)), { level: 9 }).length);
         const total = sizes.reduce((sum, size) => sum + size, 0);
         console.log(`# gzipped: ${pageFiles.map((file, i) => `${file} ${sizes[i]}`).join(', ')}; total ${total} bytes`);
-        // 120 KB until the ICU options and prefix bounds added 2.5 KB to the wasm.
-        assert.ok(total <= 123_000, `${total} bytes`);
+        // 120 KB until the ICU options and prefix bounds (2.5 KB) and the collation search
+        // (4.4 KB) joined the one core that the page and the module share.
+        assert.ok(total <= 128_000, `${total} bytes`);
     });
 
     it('ships the Naskh and Latin faces as WOFF2 subsets with their OFL licence', () => {
