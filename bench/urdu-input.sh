@@ -19,7 +19,7 @@ trap 'rm -f "$words"' EXIT
         grep -o 'lm="[^"]*"' "$dictionary" | sed 's/^lm="//; s/"$//'
     fi
     for list in "$root"/data/*.txt; do
-        [[ -f $list && $(basename "$list") != UrduCollationTable.txt ]] || continue
+        [[ -f $list && $(basename "$list") != UrduCollationTable.txt && $(basename "$list") != CMakeLists.txt ]] || continue
         sed 's/\r$//' "$list"
     done
 } | grep -v '^$' | LC_ALL=C sort -u >"$words"

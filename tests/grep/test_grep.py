@@ -65,7 +65,8 @@ def random_tree(folder, alphabet, rng):
     return words, files
 
 
-@pytest.mark.parametrize("seed", range(12))
+# Fewer rounds where every run of the program is slow (the sanitizer build).
+@pytest.mark.parametrize("seed", range(int(os.environ.get("TARTIVO_GREP_ROUNDS", "12"))))
 def test_agrees_with_gnu_grep(tmp_path, alphabet, seed):
     rng = random.Random(seed)
     words, files = random_tree(tmp_path, alphabet, rng)
