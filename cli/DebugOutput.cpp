@@ -4,12 +4,12 @@
 #include "cli/Diagnostics.h"
 #include "cli/FieldCutting.h"
 #include "cli/HumanNumericValue.h"
+#include "cli/KeyCharacters.h"
 #include "cli/LineSorting.h"
 #include "cli/NumericValue.h"
 #include "cli/Options.h"
 #include "cli/RecordKeyBuilder.h"
 #include "cli/TextEncoding.h"
-#include "io/Utf8Decoding.h"
 #include "unicode/CharacterData.h"
 
 #include <algorithm>
@@ -36,6 +36,13 @@ GnuPositions gnuPositions(const KeyField& key) {
         p.startWord = none;
     return p;
 }
+
+// GNU sort's ordering options as the flags of a key.
+constexpr bool KeyField::*orderingFlags[] = {
+    &KeyField::skipStartBlanks, &KeyField::skipEndBlanks, &KeyField::dictionary,
+    &KeyField::ignoreCase,      &KeyField::generalNumeric, &KeyField::humanNumeric,
+    &KeyField::nonPrinting,     &KeyField::month,          &KeyField::numeric,
+    &KeyField::random,          &KeyField::reverse,        &KeyField::version};
 
 bool isNumeric(const KeyField& key) {
     return key.numeric || key.generalNumeric || key.humanNumeric;
@@ -70,20 +77,8 @@ std::size_t columns(char32_t c) {
 template <typename Unit>
 std::size_t widthOf(std::basic_string_view<Unit> text) {
     std::size_t width = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        char32_t c;
-        if constexpr (sizeof(Unit) == 1) {
-            const Utf8Sequence sequence =
-                decodeUtf8(reinterpret_cast<const unsigned char*>(text.data()) + i, text.size() - i);
-            c = sequence.code;
-            i += sequence.length == 0 ? 1 : sequence.length; // the text was checked
-        } else {
-            c = text[i++];
-            if (c >= 0xD800 && c < 0xDC00 && i < text.size() && text[i] >= 0xDC00 && text[i] < 0xE000)
-                c = 0x10000 + ((c - 0xD800) << 10) + (text[i++] - 0xDC00);
-        }
-        width += columns(c);
-    }
+    for (KeyCharacters<Unit> characters(text); !characters.atEnd(); characters.advance())
+        width += columns(characters.peek());
     return width;
 }
 
@@ -203,18 +198,8 @@ void reportDebugWarnings(const Options& options, const std::string& tablePath) {
             }
         }
         // What some key takes is not left unused.
-        unused.skipStartBlanks = unused.skipStartBlanks && !key.skipStartBlanks;
-        unused.skipEndBlanks = unused.skipEndBlanks && !key.skipEndBlanks;
-        unused.dictionary = unused.dictionary && !key.dictionary;
-        unused.ignoreCase = unused.ignoreCase && !key.ignoreCase;
-        unused.generalNumeric = unused.generalNumeric && !key.generalNumeric;
-        unused.humanNumeric = unused.humanNumeric && !key.humanNumeric;
-        unused.nonPrinting = unused.nonPrinting && !key.nonPrinting;
-        unused.month = unused.month && !key.month;
-        unused.numeric = unused.numeric && !key.numeric;
-        unused.random = unused.random && !key.random;
-        unused.reverse = unused.reverse && !key.reverse;
-        unused.version = unused.version && !key.version;
+        for (bool KeyField::*flag : orderingFlags)
+            unused.*flag = unused.*flag && !(key.*flag);
         ++number;
     }
     const bool separatorIsPoint = options.separator == U'.' || options.separator == U'\u066B';

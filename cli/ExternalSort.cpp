@@ -4,6 +4,8 @@
 #include "cli/Diagnostics.h"
 #include "cli/ExitStatus.h"
 #include "cli/FileDescriptorIO.h"
+#include "cli/InputText.h"
+#include "cli/MemoryFigures.h"
 #include "cli/Options.h"
 #include "cli/OutputFile.h"
 #include "cli/RecordCutting.h"
@@ -57,7 +59,7 @@ public:
             if (cut > 0 || ended) {
                 taken = ended && cut == 0 ? held : cut;
                 const std::string_view piece(buffer.data(), taken);
-                if (const auto error = check(piece)) {
+                if (const auto error = checkRecords(piece, format.terminator)) {
                     failure = name + ":" + std::to_string(linesBefore + error->line - 1) + ": " +
                               error->reason;
                     return {};
@@ -102,21 +104,6 @@ private:
             start = end;
         }
         return end;
-    }
-
-    std::optional<DecodeError> check(std::string_view piece) const {
-        if (format.terminator == '\n')
-            return checkUtf8(piece);
-        std::size_t line = 1;
-        for (std::size_t start = 0; start < piece.size(); ++line) {
-            const std::size_t stop = std::min(piece.find('\0', start), piece.size());
-            if (auto error = checkUtf8(piece.substr(start, stop - start))) {
-                error->line = line;
-                return error;
-            }
-            start = stop + 1;
-        }
-        return std::nullopt;
     }
 
     std::string name;
@@ -435,10 +422,8 @@ bool startsAsUtf16(int fd) {
 } // namespace
 
 std::uintmax_t defaultBufferSize() {
-    const auto page = static_cast<double>(sysconf(_SC_PAGESIZE));
-    const double total = page * static_cast<double>(sysconf(_SC_PHYS_PAGES));
-    const double available = page * static_cast<double>(sysconf(_SC_AVPHYS_PAGES));
-    const double chosen = std::min(std::max(available, total / 8), total * 3 / 4);
+    const double total = physicalMemory();
+    const double chosen = std::min(std::max(availableMemory(), total / 8), total * 3 / 4);
     return static_cast<std::uintmax_t>(std::max(chosen, 1024.0 * 1024.0));
 }
 

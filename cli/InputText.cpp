@@ -41,10 +41,10 @@ std::optional<DecodeError> eachRecord(std::basic_string_view<Unit> text, Visit v
 
 } // namespace
 
-std::optional<DecodeError> InputText::check(std::string_view body) const {
+std::optional<DecodeError> checkRecords(std::string_view text, char terminator) {
     if (terminator == '\n')
-        return checkUtf8(body);
-    return eachRecord(body, [](std::string_view record, bool) { return checkUtf8(record); });
+        return checkUtf8(text);
+    return eachRecord(text, [](std::string_view record, bool) { return checkUtf8(record); });
 }
 
 // With NUL-ended records each record is decoded by itself, behind a byte-order mark of
@@ -138,7 +138,7 @@ bool InputText::readOne(const std::string& file) {
         return true;
     }
     if (!checkPutOff) {
-        if (const auto error = check(text.body)) {
+        if (const auto error = checkRecords(text.body, terminator)) {
             reportBadText(file, *error);
             return false;
         }
@@ -153,7 +153,7 @@ bool InputText::checkDeferred() {
     if (!checkPutOff || utf16Mode || keptBodies.empty())
         return true;
     checkPutOff = false;
-    if (const auto error = check(keptBodies.front())) {
+    if (const auto error = checkRecords(keptBodies.front(), terminator)) {
         reportBadText(keptNames.front(), *error);
         return false;
     }

@@ -16,6 +16,10 @@ namespace tartivo::cli {
 // otherwise all of it is converted to UTF-16. Each input's last record ends there even
 // without a final terminator (LF, or NUL with -z, which is then no fault in the text and
 // by which a fault's place is counted).
+// Whether UTF-8 text is acceptable, its records ended by `terminator`: with NUL, each record
+// is checked by itself, and a fault's line is its record's number.
+std::optional<DecodeError> checkRecords(std::string_view text, char terminator);
+
 class InputText {
 public:
     // Reads and checks the inputs in order; the first trouble is reported on standard
@@ -35,8 +39,7 @@ public:
 private:
     bool readOne(const std::string& file);
     bool convertKept();
-    // Checks or converts one input's text record by record when NUL ends records.
-    std::optional<DecodeError> check(std::string_view body) const;
+    // Converts one input's text record by record when NUL ends records.
     std::optional<DecodeError> append(std::string_view bytes);
 
     char terminator = '\n';

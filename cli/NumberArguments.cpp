@@ -1,5 +1,7 @@
 #include "cli/NumberArguments.h"
 
+#include "cli/MemoryFigures.h"
+
 #include <cerrno>
 #include <cmath>
 #include <limits>
@@ -37,13 +39,6 @@ int powerOf(char suffix) {
     case 'Y': return 8;
     default: return -1;
     }
-}
-
-double physicalMemory() {
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    return pages > 0 && pageSize > 0 ? static_cast<double>(pages) * static_cast<double>(pageSize)
-                                     : 0.0;
 }
 
 } // namespace
