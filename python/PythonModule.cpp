@@ -3,6 +3,7 @@
 #include "PythonText.h"
 
 #include "sorting/HugePageAllocator.h"
+#include "sorting/runBoth.h"
 #include "tartivo/Collator.h"
 
 #include <pybind11/pybind11.h>
@@ -317,9 +318,32 @@ void keepInputOrderOfTies(const Collator& collator, std::vector<std::size_t>& or
     }
 }
 
+// Copies of words side by side in large blocks, which never move once made.
+class TextBlocks {
+public:
+    std::u16string_view keep(std::u16string_view units) {
+        constexpr std::size_t blockUnits = std::size_t{2} << 20; // 4 MB
+        if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < units.size()) {
+            blocks.emplace_back();
+            blocks.back().reserve(std::max(blockUnits, units.size()));
+        }
+        Block& block = blocks.back();
+        const std::size_t at = block.size();
+        block.insert(block.end(), units.begin(), units.end());
+        return {block.data() + at, units.size()};
+    }
+
+private:
+    using Block = std::vector<char16_t, HugePageAllocator<char16_t>>;
+    std::vector<Block> blocks;
+};
+
 // The UTF-16 units of the texts of a list's items: the items themselves, or what key gives
-// for each (kept alive here). One pass takes each str's units: those of a str held as 16-bit
-// text in place, the others converted into one shared buffer.
+// for each (kept alive here), copied side by side into blocks. The strs of a list lie all
+// over memory; the sort reads each word several times, and reads them faster from a few
+// blocks than from the strs, each of which costs a wait for memory here. A long list of
+// plain strs is read on two threads, without calls into Python (the strs are held by the
+// list, which nothing else changes while this thread holds the GIL); the rest here.
 class Texts {
 public:
     Texts(OwnList& items, const py::object& key) : views(items.size()) {
@@ -327,37 +351,57 @@ public:
         // Every item is taken before key runs: key may change the caller's list.
         for (std::size_t i = 0; i < count; ++i)
             items.take(i);
-        const bool keyed = !key.is_none();
-        keys.reserve(keyed ? count : 0);
-        // Views of converted texts are set once the buffer holding them stops growing.
-        std::vector<std::pair<std::size_t, std::size_t>> convertedAt; // (text, offset)
-        std::u16string scratch;
-        for (std::size_t i = 0; i < count; ++i) {
-            PyObject* text = items.data()[i];
-            if (keyed) {
-                keys.push_back(key(py::handle(text)));
-                text = keys.back().ptr();
+        PyObject* const* const objects = items.data();
+        if (!key.is_none()) {
+            keys.reserve(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                keys.push_back(key(py::handle(objects[i])));
+                read(keys.back().ptr(), i, true, firstHalf);
             }
-            std::u16string_view units;
-            if (!utf16Of(text, scratch, units, "word"))
-                refuseWord(i, text, keyed);
-            if (units.data() == scratch.data()) {
-                convertedAt.emplace_back(i, converted.size());
-                views[i] = std::u16string_view(nullptr, units.size());
-                converted.append(units);
-            } else {
-                views[i] = units;
-            }
+            return;
         }
-        for (const auto& [text, offset] : convertedAt)
-            views[text] = std::u16string_view(converted).substr(offset, views[text].size());
+        constexpr std::size_t twoThreadsFrom = std::size_t{1} << 16;
+        const std::size_t half = count >= twoThreadsFrom ? count / 2 : count;
+        std::size_t firstLeft = 0;
+        std::size_t secondLeft = half;
+        runBoth([&] { firstLeft = readPlain(objects, 0, half, firstHalf); },
+                [&] { secondLeft = readPlain(objects, half, count, secondHalf); });
+        for (std::size_t i = firstLeft; i < half; ++i)
+            read(objects[i], i, false, firstHalf);
+        for (std::size_t i = secondLeft; i < count; ++i)
+            read(objects[i], i, false, secondHalf);
     }
 
     std::span<const std::u16string_view> units() const { return views; }
 
 private:
+    // Reads items [from, to) while they are plain strs; returns where it stopped.
+    std::size_t readPlain(PyObject* const* objects, std::size_t from, std::size_t to,
+                          TextBlocks& blocks) {
+        constexpr std::size_t lookAhead = 8;
+        std::u16string buffer;
+        for (std::size_t i = from; i < to; ++i) {
+            if (i + lookAhead < to)
+                __builtin_prefetch(objects[i + lookAhead]);
+            std::u16string_view units;
+            if (!plainUtf16(objects[i], buffer, units))
+                return i;
+            views[i] = blocks.keep(units);
+        }
+        return to;
+    }
+
+    void read(PyObject* text, std::size_t i, bool keyed, TextBlocks& blocks) {
+        std::u16string_view units;
+        if (!utf16Of(text, scratch, units, "word"))
+            refuseWord(i, text, keyed);
+        views[i] = blocks.keep(units);
+    }
+
     std::vector<py::object> keys;
-    std::u16string converted;
+    TextBlocks firstHalf;
+    TextBlocks secondHalf;
+    std::u16string scratch;
     std::vector<std::u16string_view, HugePageAllocator<std::u16string_view>> views;
 };
 

@@ -8,6 +8,7 @@
 #include "tartivo/Collator.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,48 +28,57 @@ bool tiesNeedSettling(const Collator& collator) {
     return collator.strength() != Strength::identical || shifted;
 }
 
-// Puts each run of words whose keys are equal into the order of compare, input order
-// breaking its ties (a stable sort).
+// Whether each word of the sort's order has a key equal to the next one's, for the words
+// at [from, to) of it. Such words share their first eight key bytes, which the sort kept:
+// only neighbours that share them are keyed again, from their ninth byte, the whole key
+// only where the next eight agree too; a word's key piece is kept for its next neighbour.
 template <typename Unit>
-void settleTies(const Collator& collator, std::span<const std::basic_string_view<Unit>> words,
-                std::vector<std::size_t>& positions) {
-    // The first sixteen key bytes of every word, taken in input order (the words lie in
-    // memory that way), tell nearly every pair of neighbours apart; whole keys the rest.
-    std::vector<KeyWalk::KeyHead> heads(words.size());
-    const auto headsOf = [&](std::size_t from, std::size_t to) {
-        KeyWalk own(collator.data());
-        std::u16string buffer;
-        for (std::size_t i = from; i < to; ++i)
-            heads[i] = own.sortKeyHead(utf16Units(words[i], buffer), collator.levels());
-    };
-    constexpr std::size_t largeInput = std::size_t{1} << 16;
-    if (words.size() >= largeInput) {
-        const std::size_t half = words.size() / 2;
-        runBoth([&] { headsOf(0, half); }, [&] { headsOf(half, words.size()); });
-    } else {
-        headsOf(0, words.size());
-    }
+void findTies(const Collator& collator, std::span<const std::basic_string_view<Unit>> words,
+              const WordOrder& sorted, std::span<const std::size_t> positions, std::size_t from,
+              std::size_t to, std::vector<uint8_t>& tiedWithNext) {
     KeyWalk walk(collator.data());
+    const int32_t levels = collator.levels();
     std::u16string first, second;
     std::string firstKey, secondKey;
-    const auto tieAfter = [&](std::size_t index) {
-        const KeyWalk::KeyHead& headA = heads[positions[index]];
-        const KeyWalk::KeyHead& headB = heads[positions[index + 1]];
-        if (headA.first != headB.first || headA.next != headB.next)
-            return false;
+    uint64_t secondPiece = 0;
+    std::size_t pieceOf = positions.size(); // the place in the order whose piece secondPiece is
+    for (std::size_t index = from; index < to && index + 1 < positions.size(); ++index) {
+        tiedWithNext[index] = 0;
+        if (sorted.prefix(index) != sorted.prefix(index + 1))
+            continue;
         const std::u16string_view a = utf16Units(words[positions[index]], first);
         const std::u16string_view b = utf16Units(words[positions[index + 1]], second);
-        if (a == b)
-            return true;
+        if (a == b) {
+            tiedWithNext[index] = 1;
+            continue;
+        }
+        const uint64_t firstPiece = pieceOf == index ? secondPiece : walk.sortKeyPiece(a, levels, 8);
+        secondPiece = walk.sortKeyPiece(b, levels, 8);
+        pieceOf = index + 1;
+        if (firstPiece != secondPiece)
+            continue;
         firstKey.clear();
         secondKey.clear();
-        walk.appendSortKey(a, collator.levels(), firstKey);
-        walk.appendSortKey(b, collator.levels(), secondKey);
-        return firstKey == secondKey;
-    };
-    for (std::size_t start = 0; start < positions.size();) {
+        walk.appendSortKey(a, levels, firstKey);
+        walk.appendSortKey(b, levels, secondKey);
+        tiedWithNext[index] = firstKey == secondKey ? 1 : 0;
+    }
+}
+
+// Puts each run of words whose keys are equal into the order of compare, input order
+// breaking its ties (a stable sort). Such words lie side by side in the sort's order.
+template <typename Unit>
+void settleTies(const Collator& collator, std::span<const std::basic_string_view<Unit>> words,
+                const WordOrder& sorted, std::vector<std::size_t>& positions) {
+    const std::size_t count = positions.size();
+    std::vector<uint8_t> tiedWithNext(count, 0);
+    constexpr std::size_t largeInput = std::size_t{1} << 16;
+    const std::size_t half = count >= largeInput ? count / 2 : count;
+    runBoth([&] { findTies(collator, words, sorted, positions, 0, half, tiedWithNext); },
+            [&] { findTies(collator, words, sorted, positions, half, count, tiedWithNext); });
+    for (std::size_t start = 0; start < count;) {
         std::size_t end = start + 1;
-        while (end < positions.size() && tieAfter(end - 1))
+        while (end < count && tiedWithNext[end - 1] != 0)
             ++end;
         if (end - start > 1) {
             std::sort(positions.begin() + static_cast<std::ptrdiff_t>(start),
@@ -99,7 +109,7 @@ std::vector<std::size_t> orderWords(std::span<const std::basic_string_view<Unit>
     for (std::size_t i = 0; i < sorted.size(); ++i)
         positions[i] = sorted[i].offset;
     if (tiesNeedSettling(collator))
-        settleTies(collator, words, positions);
+        settleTies(collator, words, sorted, positions);
     return positions;
 }
 

@@ -69,6 +69,18 @@ public:
         return spanOf(longWide[index]);
     }
 
+    // The first eight bytes of the word's key (at the levels it was sorted by) as a
+    // big-endian number: words whose keys are equal lie side by side and share it.
+    uint64_t prefix(std::size_t index) const {
+        if (!narrow.empty())
+            return narrow[index].prefix;
+        if (!longNarrow.empty())
+            return longNarrow[index].prefix;
+        if (!wide.empty())
+            return wide[index].prefix;
+        return longWide[index].prefix;
+    }
+
 private:
     // A 32-bit build never holds a text that needs wide positions.
     template <typename Entry> static WordSpan spanOf(const Entry& entry) {

@@ -2,6 +2,7 @@
 
 #include "sorting/runBoth.h"
 
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -102,11 +103,16 @@ template <typename Unit> struct PartGroups {
 };
 
 // Groups words[begin, end) into groupOf[begin, end); first holds indexes into the whole
-// list. Gives up when the part is more than half distinct, or its first sampleSize words are.
+// list. Gives up when the part is more than half distinct, or its first sampleSize words are,
+// and then sets `anyGaveUp`; gives up too once another part has set it.
 template <typename Unit>
 void groupPart(std::span<const std::basic_string_view<Unit>> words, std::size_t begin,
                std::size_t end, std::size_t sampleSize, std::vector<uint32_t>& groupOf,
-               PartGroups<Unit>& part) {
+               PartGroups<Unit>& part, std::atomic<bool>& anyGaveUp) {
+    const auto giveUp = [&] {
+        part.gaveUp = true;
+        anyGaveUp.store(true, std::memory_order_relaxed);
+    };
     const std::size_t size = end - begin;
     RepeatGroups& groups = part.groups;
     // The words of a list may lie anywhere in memory: each is asked for a few words ahead.
@@ -120,7 +126,7 @@ void groupPart(std::span<const std::basic_string_view<Unit>> words, std::size_t 
         if (group == DistinctWords<Unit>::none) {
             group = static_cast<uint32_t>(part.distinct.size());
             if (2 * (std::size_t{group} + 1) > size) {
-                part.gaveUp = true;
+                giveUp();
                 return;
             }
             part.distinct.add(word, hash);
@@ -130,6 +136,12 @@ void groupPart(std::span<const std::basic_string_view<Unit>> words, std::size_t 
         groupOf[i] = group;
         ++groups.count[group];
         if (i + 1 - begin == sampleSize && 2 * part.distinct.size() > sampleSize) {
+            giveUp();
+            return;
+        }
+        // A list of distinct words is told by the first half's sample long before the
+        // second half finds out for itself.
+        if ((i & 1023U) == 0 && anyGaveUp.load(std::memory_order_relaxed)) {
             part.gaveUp = true;
             return;
         }
@@ -144,8 +156,9 @@ std::optional<RepeatGroups> groupWords(std::span<const std::basic_string_view<Un
         return std::nullopt;
     std::vector<uint32_t> groupOf(count);
     PartGroups<Unit> first;
+    std::atomic<bool> anyGaveUp{false};
     if (!twoThreads) {
-        groupPart(words, 0, count, sampleSize, groupOf, first);
+        groupPart(words, 0, count, sampleSize, groupOf, first, anyGaveUp);
         if (first.gaveUp)
             return std::nullopt;
         first.groups.groupOf = std::move(groupOf);
@@ -156,8 +169,8 @@ std::optional<RepeatGroups> groupWords(std::span<const std::basic_string_view<Un
     // they come, so that groups stay numbered in the order of their first words.
     const std::size_t middle = count / 2;
     PartGroups<Unit> second;
-    runBoth([&] { groupPart(words, 0, middle, sampleSize, groupOf, first); },
-            [&] { groupPart(words, middle, count, count, groupOf, second); });
+    runBoth([&] { groupPart(words, 0, middle, sampleSize, groupOf, first, anyGaveUp); },
+            [&] { groupPart(words, middle, count, count, groupOf, second, anyGaveUp); });
     if (first.gaveUp || second.gaveUp)
         return std::nullopt;
     RepeatGroups& groups = first.groups;

@@ -475,22 +475,24 @@ WordOrder sortSource(const Source& source, const CollationData& data, int32_t le
 template <typename Unit, typename Offset>
 WordOrder spreadGroups(std::span<const Text<Unit>> words, const RepeatGroups& groups,
                        const WordOrder& distinctOrder) {
-    // Where each group's next word goes, and the length all its words share.
+    // Where each group's next word goes, and the key prefix and length all its words share.
     struct Place {
         std::size_t next;
+        uint64_t prefix;
         Offset length;
     };
     std::vector<Place> places(groups.first.size());
     std::size_t start = 0;
     for (std::size_t k = 0; k < distinctOrder.size(); ++k) {
         const std::size_t group = distinctOrder[k].offset;
-        places[group] = Place{start, static_cast<Offset>(distinctOrder[k].length)};
+        places[group] = Place{start, distinctOrder.prefix(k),
+                              static_cast<Offset>(distinctOrder[k].length)};
         start += groups.count[group];
     }
     Entries<Offset> entries(words.size());
     for (std::size_t i = 0; i < words.size(); ++i) {
         Place& place = places[groups.groupOf[i]];
-        entries[place.next++] = Entry<Offset>{0, static_cast<Offset>(i), place.length};
+        entries[place.next++] = Entry<Offset>{place.prefix, static_cast<Offset>(i), place.length};
     }
     return WordOrder(std::move(entries));
 }

@@ -161,16 +161,34 @@ TEST_F(CollatorTest, KeyOptionsReachEveryKey) {
 }
 
 TEST_F(CollatorTest, LargeInputsSortOnTwoThreadsInTheSameOrder) {
-    // Above the size at which the sort splits the work.
-    const std::vector<std::u16string> words = randomWords(90000, 11);
+    // Above the size at which the sort splits the work: mostly distinct words, and few words
+    // repeated many times over (sorted as their distinct words), whose words alike at a
+    // strength but of other texts must still keep their input order among each other.
+    const std::vector<std::u16string> distinct = randomWords(90000, 11);
+    const std::vector<std::u16string> repeated = [] {
+        const std::vector<std::u16string> few = randomWords(2000, 14);
+        std::vector<std::u16string> words;
+        std::mt19937 random(15);
+        for (std::size_t i = 0; i < 90000; ++i)
+            words.push_back(few[random() % few.size()]);
+        return words;
+    }();
     CollatorOptions identical;
     identical.strength = Strength::identical;
-    std::vector<std::u16string> sorted = words;
-    Collator(TARTIVO_BUILT_TABLE, identical).sort(sorted);
-    EXPECT_EQ(sorted, lineSortOrder(words, 3));
-    sorted = words;
-    collator.sort(sorted);
-    EXPECT_EQ(sorted, stableByCompare(words, collator));
+    CollatorOptions primary;
+    primary.strength = Strength::primary;
+    const Collator first(TARTIVO_BUILT_TABLE, primary);
+    for (const auto* words : {&distinct, &repeated}) {
+        SCOPED_TRACE(words == &distinct ? "distinct" : "repeated");
+        std::vector<std::u16string> sorted = *words;
+        Collator(TARTIVO_BUILT_TABLE, identical).sort(sorted);
+        EXPECT_EQ(sorted, lineSortOrder(*words, 3));
+        for (const Collator* leveled : {&collator, &first}) {
+            sorted = *words;
+            leveled->sort(sorted);
+            EXPECT_EQ(sorted, stableByCompare(*words, *leveled));
+        }
+    }
 }
 
 TEST_F(CollatorTest, ASortEndsEarlyOnceItsStopFlagIsSet) {

@@ -45,6 +45,34 @@ def test_sort_returns_the_input_objects_from_any_iterable(collator):
     assert collator.sort([""]) == [""]
 
 
+class Word(str):
+    """A str of a type of its own."""
+
+
+def test_a_long_list_of_every_kind_of_str_is_read_whole(collator):
+    # Long enough to be read on two threads: 16-bit, 8-bit and 32-bit text and a str
+    # subclass in both halves, each returned as the object given.
+    words = random_words(70000, 21)
+    for at in (5, 40000, 69990):
+        words[at:at + 3] = ["\u0627\u00E9" + str(at), "\u0628\U0001F600" + str(at), Word("\u067E" + str(at))]
+    result = collator.sort(words)
+    assert result == sorted(words, key=collator.key)
+    assert sorted(map(id, result)) == sorted(map(id, words))
+
+
+@pytest.mark.parametrize("bad,error,message", [
+    (7, TypeError, r"words\[{}\] must be str, not int"),
+    ("\u0628\ud800", ValueError, r"words\[{}\] holds a lone surrogate \(U\+D800 at index 1\)"),
+])
+@pytest.mark.parametrize("at", [3, 50000])
+def test_a_long_list_names_the_first_item_that_is_not_text(collator, bad, error, message, at):
+    words = random_words(70000, 22)
+    words[at] = bad
+    words[at + 7] = bad
+    with pytest.raises(error, match=message.format(at)):
+        collator.sort(words)
+
+
 def test_reverse_is_the_order_backwards(collator):
     words = random_words(500, 2)
     # Backwards except that words alike at the strength (ق, ق with ZWNJs) keep their input
