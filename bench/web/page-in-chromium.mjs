@@ -1,7 +1,7 @@
 // Times the page in Debian's Chromium, headless, in one run: a 30 MB word file from
 // choosing it to the painted result (tartivo-sort on the same file beside it), Sort press
 // to painted list for one million words, and what the page loads, gzipped. Not a test: it
-// prints the figures and the budgets (5 s, 1 s, 128 KB).
+// prints the figures and the budgets (5 s, 1 s, 120 KB).
 //
 //   scripts/build-web && (cd tests/web && npm ci)     once
 //   node bench/web/page-in-chromium.mjs               LINES (default 1000000), SEED as for bench/compare.sh
@@ -63,7 +63,7 @@ try {
     console.log(`in ${await chromium.browser.version()}:`);
     console.log(`  ${(bytes / 1e6).toFixed(1)} MB file, open to painted result   ${fileMs} ms (budget 5000); tartivo-sort on it ${Math.round(cliMs)} ms`);
     console.log(`  1M words, Sort press to painted list   ${sortMs} ms (budget 1000)`);
-    console.log(`  page + scripts + wasm, gzipped         ${gzipped} bytes (budget 128000)`);
+    console.log(`  page + scripts + wasm, gzipped         ${gzipped} bytes (budget 120000)`);
 } finally {
     await chromium.close();
     await server.close();

@@ -321,10 +321,10 @@ describe('offline', () => {
         const files = await page.evaluate(async () => {
             await navigator.serviceWorker.ready;
             const cache = await caches.open('tartivo');
-            while ((await cache.keys()).length < 16) await new Promise((r) => setTimeout(r, 50));
+            while ((await cache.keys()).length < 15) await new Promise((r) => setTimeout(r, 50));
             return (await cache.keys()).length;
         });
-        assert.equal(files, 16);
+        assert.equal(files, 15);
         await ownServer.close();
         await page.reload();
         await page.waitForSelector('html[data-ready]');

@@ -12,13 +12,16 @@ import { describe, it } from 'node:test';
 import { pageFiles, scratchFolder, site } from './support/project.mjs';
 
 describe('the built site', () => {
-    it('loads at most 128 KB gzipped, the fonts aside', () => {
+    it('loads at most 120 KB gzipped, the fonts aside', () => {
+        // The budget counts every file the page fetches: all that its service worker
+        // caches, the fonts and their licence aside.
+        const cached = readFileSync(join(site, 'service-worker.js'), 'utf8').match(/(['"])[^'"]+\.[a-z0-9]+\1/g)
+            .map((quoted) => quoted.slice(1, -1)).filter((file) => !file.startsWith('fonts/'));
+        assert.deepEqual(cached.filter((file) => !pageFiles.includes(file)), []);
         const sizes = pageFiles.map((file) => gzipSync(readFileSync(join(site, file)), { level: 9 }).length);
         const total = sizes.reduce((sum, size) => sum + size, 0);
         console.log(`# gzipped: ${pageFiles.map((file, i) => `${file} ${sizes[i]}`).join(', ')}; total ${total} bytes`);
-        // 120 KB until the ICU options and prefix bounds (2.5 KB) and the collation search
-        // (4.4 KB) joined the one core that the page and the module share.
-        assert.ok(total <= 128_000, `${total} bytes`);
+        assert.ok(total <= 120_000, `${total} bytes`);
     });
 
     it('ships the Naskh and Latin faces as WOFF2 subsets with their OFL licence', () => {

@@ -1,5 +1,6 @@
-// The functions the page's worker calls on a text held in the module (TextDocument): cut
-// it once, sort it again for each option, search it, and read the result in pieces.
+// What the page's core (page-core.wasm) exports to its worker besides making a collator
+// (CollatorExports.cpp): a text held in the core (TextDocument), cut once, sorted again for
+// each option, searched, and read out in pieces.
 
 #include "Guarded.h"
 #include "TextDocument.h"

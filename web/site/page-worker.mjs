@@ -1,7 +1,10 @@
 // The page's worker: reads files, holds the text in the WebAssembly core, sorts, counts and
 // searches it there, and hands the page its result in pieces, so that the page itself never
 // waits on a large text. The page ends a piece of work by ending this worker (Cancel).
-import { allocate, coreError, createCollator } from './tartivo-wasm.mjs';
+import loadPageCore from './page-core.mjs';
+import { allocate, coreError, coreLoader, createCollator } from './tartivo-wasm.mjs';
+
+const loadCore = coreLoader(loadPageCore, './page-core.wasm');
 
 const pieceUnits = 1 << 20;
 const firstPieceUnits = 1 << 14;
@@ -91,7 +94,7 @@ async function ensureCollator(request) {
     if (collator?.made === made) return false;
     if (collator) collator.core._tartivo_collator_delete(collator.pointer);
     collator = null;
-    const made1 = await createCollator({ ...request.options, table: request.table ?? undefined });
+    const made1 = await createCollator(loadCore, { ...request.options, table: request.table ?? undefined });
     collator = { core: made1.core, pointer: made1.pointer, made };
     return true;
 }

@@ -3,7 +3,7 @@
 const cacheName = 'tartivo';
 const files = [
     './', 'index.html', 'page.css', 'page.mjs', 'page-worker.mjs', 'page-messages.mjs',
-    'list-view.mjs', 'tartivo.mjs', 'tartivo-wasm.mjs', 'tartivo-core.mjs', 'tartivo-core.wasm',
+    'list-view.mjs', 'tartivo-wasm.mjs', 'page-core.mjs', 'page-core.wasm',
     'icon.svg', 'manifest.webmanifest', 'fonts/NotoNaskhArabic-Tartivo.woff2',
     'fonts/NotoSans-Tartivo.woff2', 'fonts/OFL.txt',
 ];

@@ -1,23 +1,26 @@
-// The WebAssembly core, instantiated once per JavaScript realm, and what every caller of
-// it needs: collators made from checked options, heap room, and the core's errors.
-import loadTartivoCore from './tartivo-core.mjs';
+// What the callers of a WebAssembly core need: the core loaded, collators made from checked
+// options, heap room, and the core's errors. Two cores share this: the module's
+// (tartivo-core) and the page's (page-core).
 
-let corePromise = null;
-
-export function loadCore() {
-    corePromise ??= (async () => {
-        const settings = {};
-        if (typeof window === 'undefined' && typeof process === 'object' && process.versions?.node) {
-            const { readFile } = await import('node:fs/promises');
-            settings.wasmBinary = await readFile(new URL('./tartivo-core.wasm', import.meta.url));
-        }
-        return loadTartivoCore(settings);
-    })();
-    // A failed load (the network gone, say) is tried again by the next call.
-    corePromise.catch(() => {
-        corePromise = null;
-    });
-    return corePromise;
+// Loads a core, emscripten's factory `load` with its wasm `wasmFile` beside this file, once
+// per JavaScript realm: the returned function gives the one core each time.
+export function coreLoader(load, wasmFile) {
+    let loading = null;
+    return () => {
+        loading ??= (async () => {
+            const settings = {};
+            if (typeof window === 'undefined' && typeof process === 'object' && process.versions?.node) {
+                const { readFile } = await import('node:fs/promises');
+                settings.wasmBinary = await readFile(new URL(wasmFile, import.meta.url));
+            }
+            return load(settings);
+        })();
+        // A failed load (the network gone, say) is tried again by the next call.
+        loading.catch(() => {
+            loading = null;
+        });
+        return loading;
+    };
 }
 
 // The kinds of failure the core reports (web/core/Guarded.h).
@@ -94,9 +97,10 @@ function alternateOf(options) {
     return alternate;
 }
 
-// Checks the options of Collator.create and makes the core's collator: its pointer and
-// the options as taken. Throws as Collator.create documents.
-export async function createCollator(options = {}) {
+// Checks the options of Collator.create and makes a collator in the core that loadCore
+// gives: the core, the collator's pointer and the options as taken. Throws as
+// Collator.create documents.
+export async function createCollator(loadCore, options = {}) {
     if (options === null || typeof options !== 'object')
         throw new TypeError('Tartivo: the options must be an object');
     for (const name of Object.keys(options))

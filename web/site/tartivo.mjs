@@ -1,6 +1,9 @@
 // Tartivo for JavaScript: Urdu words in Urdu dictionary order, sorted by the same engine as
 // tartivo-sort and the desktop dialog, compiled to WebAssembly. Works in browsers and Node.
-import { allocate, coreError, createCollator, cString } from './tartivo-wasm.mjs';
+import loadTartivoCore from './tartivo-core.mjs';
+import { allocate, coreError, coreLoader, createCollator, cString } from './tartivo-wasm.mjs';
+
+const loadCore = coreLoader(loadTartivoCore, './tartivo-core.wasm');
 
 // Copies a string's UTF-16 code units into the heap at a 2-byte aligned address.
 function writeUnits(core, text, pointer) {
@@ -38,7 +41,7 @@ export class Collator {
     // options: table (a table file's text or bytes), strength, caseFirst, alternate, numeric,
     // Intl's sensitivity and ignorePunctuation, the older levels (docs/web.md).
     static async create(options = {}) {
-        return new Collator(creating, await createCollator(options));
+        return new Collator(creating, await createCollator(loadCore, options));
     }
 
     // The options as taken, with Intl.Collator's names beside them.

@@ -13,7 +13,7 @@ export const shippedTable = join(root, 'data/UrduCollationTable.txt');
 export const wordLists = ['data/golden-dictionary-order.txt', 'data/sample-words.txt'];
 // What the page loads, the fonts aside.
 export const pageFiles = ['index.html', 'page.css', 'page.mjs', 'page-worker.mjs', 'page-messages.mjs',
-    'list-view.mjs', 'tartivo.mjs', 'tartivo-wasm.mjs', 'tartivo-core.mjs', 'tartivo-core.wasm',
+    'list-view.mjs', 'tartivo-wasm.mjs', 'page-core.mjs', 'page-core.wasm',
     'service-worker.js', 'manifest.webmanifest', 'icon.svg'];
 
 for (const [what, path] of [['the built site (scripts/build-web)', join(site, 'tartivo.mjs')],
