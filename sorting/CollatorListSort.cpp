@@ -19,13 +19,17 @@ namespace tartivo {
 
 namespace {
 
+// Whether shifted punctuation orders words whose keys (at the levels the sort uses) are equal.
+bool compareBreaksTies(const Collator& collator) {
+    const CollatorOptions options = collator.options();
+    return options.alternate == Alternate::shifted || options.dictionaryOrder;
+}
+
 // Whether the sort by keys and text can leave words in another order than compare's:
 // words that compare equal below the identical strength keep their input order, and
 // shifted punctuation orders words whose first levels are equal.
 bool tiesNeedSettling(const Collator& collator) {
-    const CollatorOptions options = collator.options();
-    const bool shifted = options.alternate == Alternate::shifted || options.dictionaryOrder;
-    return collator.strength() != Strength::identical || shifted;
+    return collator.strength() != Strength::identical || compareBreaksTies(collator);
 }
 
 // Whether each word of the sort's order has a key equal to the next one's, for the words
@@ -42,8 +46,18 @@ void findTies(const Collator& collator, std::span<const std::basic_string_view<U
     std::string firstKey, secondKey;
     uint64_t secondPiece = 0;
     std::size_t pieceOf = positions.size(); // the place in the order whose piece secondPiece is
+    // Copies of a word lie all over the list: each is asked for a few places ahead.
+    constexpr std::size_t lookAhead = 8;
     for (std::size_t index = from; index < to && index + 1 < positions.size(); ++index) {
+        const std::size_t ahead = index + lookAhead;
+        if (ahead + 1 < positions.size() && !sorted.copyOfPrevious(ahead + 1) &&
+            sorted.prefix(ahead) == sorted.prefix(ahead + 1))
+            __builtin_prefetch(words[positions[ahead]].data());
         tiedWithNext[index] = 0;
+        if (sorted.copyOfPrevious(index + 1)) {
+            tiedWithNext[index] = 1;
+            continue;
+        }
         if (sorted.prefix(index) != sorted.prefix(index + 1))
             continue;
         const std::u16string_view a = utf16Units(words[positions[index]], first);
@@ -76,18 +90,22 @@ void settleTies(const Collator& collator, std::span<const std::basic_string_view
     const std::size_t half = count >= largeInput ? count / 2 : count;
     runBoth([&] { findTies(collator, words, sorted, positions, 0, half, tiedWithNext); },
             [&] { findTies(collator, words, sorted, positions, half, count, tiedWithNext); });
+    // Below the quaternary level words with equal keys compare equal: input order alone
+    // settles them, and copies of one word the sort left in input order need nothing.
+    const bool quaternary = compareBreaksTies(collator);
     for (std::size_t start = 0; start < count;) {
         std::size_t end = start + 1;
         while (end < count && tiedWithNext[end - 1] != 0)
             ++end;
-        if (end - start > 1) {
-            std::sort(positions.begin() + static_cast<std::ptrdiff_t>(start),
-                      positions.begin() + static_cast<std::ptrdiff_t>(end),
-                      [&](std::size_t x, std::size_t y) {
-                          const int order = words[x] == words[y] ? 0
-                                                                 : collator.compare(words[x], words[y]);
-                          return order != 0 ? order < 0 : x < y;
-                      });
+        const auto from = positions.begin() + static_cast<std::ptrdiff_t>(start);
+        const auto to = positions.begin() + static_cast<std::ptrdiff_t>(end);
+        if (quaternary) {
+            std::sort(from, to, [&](std::size_t x, std::size_t y) {
+                const int order = words[x] == words[y] ? 0 : collator.compare(words[x], words[y]);
+                return order != 0 ? order < 0 : x < y;
+            });
+        } else if (!std::is_sorted(from, to)) {
+            std::sort(from, to);
         }
         start = end;
     }

@@ -49,6 +49,11 @@ public:
     WordOrder() = default;
     explicit WordOrder(order_detail::Entries<uint32_t> entries) : narrow(std::move(entries)) {}
     explicit WordOrder(order_detail::Entries<uint64_t> entries) : wide(std::move(entries)) {}
+    // An order whose `copies[i]` tells that word i is a copy of word i - 1.
+    WordOrder(order_detail::Entries<uint32_t> entries, std::vector<uint8_t> copies)
+        : narrow(std::move(entries)), copies(std::move(copies)) {}
+    WordOrder(order_detail::Entries<uint64_t> entries, std::vector<uint8_t> copies)
+        : wide(std::move(entries)), copies(std::move(copies)) {}
     explicit WordOrder(order_detail::LongEntries<uint32_t> entries)
         : longNarrow(std::move(entries)) {}
     explicit WordOrder(order_detail::LongEntries<uint64_t> entries)
@@ -81,6 +86,13 @@ public:
         return longWide[index].prefix;
     }
 
+    // Whether the word at `index` is known to hold the same text as the one before it: a
+    // sort of a list that repeats its words keeps each word's copies side by side, in input
+    // order, and knows them; false where it is not known.
+    bool copyOfPrevious(std::size_t index) const {
+        return index < copies.size() && copies[index] != 0;
+    }
+
 private:
     // A 32-bit build never holds a text that needs wide positions.
     template <typename Entry> static WordSpan spanOf(const Entry& entry) {
@@ -91,6 +103,7 @@ private:
     order_detail::Entries<uint64_t> wide;
     order_detail::LongEntries<uint32_t> longNarrow;
     order_detail::LongEntries<uint64_t> longWide;
+    std::vector<uint8_t> copies;
 };
 
 } // namespace tartivo

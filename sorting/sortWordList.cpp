@@ -490,11 +490,14 @@ WordOrder spreadGroups(std::span<const Text<Unit>> words, const RepeatGroups& gr
         start += groups.count[group];
     }
     Entries<Offset> entries(words.size());
+    std::vector<uint8_t> copies(words.size(), 1);
+    for (const Place& place : places)
+        copies[place.next] = 0;
     for (std::size_t i = 0; i < words.size(); ++i) {
         Place& place = places[groups.groupOf[i]];
         entries[place.next++] = Entry<Offset>{place.prefix, static_cast<Offset>(i), place.length};
     }
-    return WordOrder(std::move(entries));
+    return WordOrder(std::move(entries), std::move(copies));
 }
 
 template <typename Unit>

@@ -166,7 +166,10 @@ TEST_F(CollatorTest, LargeInputsSortOnTwoThreadsInTheSameOrder) {
     // strength but of other texts must still keep their input order among each other.
     const std::vector<std::u16string> distinct = randomWords(90000, 11);
     const std::vector<std::u16string> repeated = [] {
-        const std::vector<std::u16string> few = randomWords(2000, 14);
+        std::vector<std::u16string> few = randomWords(2000, 14);
+        // Words that differ from others only in punctuation, which shifted puts last.
+        for (std::size_t i = 0; i < 200; ++i)
+            few.push_back(few[i].substr(0, 1) + u"-" + few[i].substr(std::min<std::size_t>(1, few[i].size())));
         std::vector<std::u16string> words;
         std::mt19937 random(15);
         for (std::size_t i = 0; i < 90000; ++i)
@@ -178,12 +181,18 @@ TEST_F(CollatorTest, LargeInputsSortOnTwoThreadsInTheSameOrder) {
     CollatorOptions primary;
     primary.strength = Strength::primary;
     const Collator first(TARTIVO_BUILT_TABLE, primary);
+    // Shifted punctuation orders words that the keys the sort uses find equal.
+    CollatorOptions shifted;
+    shifted.alternate = Alternate::shifted;
+    const Collator punctuationIgnored(TARTIVO_BUILT_TABLE, shifted);
+    shifted.strength = Strength::identical;
+    const Collator punctuationLast(TARTIVO_BUILT_TABLE, shifted);
     for (const auto* words : {&distinct, &repeated}) {
         SCOPED_TRACE(words == &distinct ? "distinct" : "repeated");
         std::vector<std::u16string> sorted = *words;
         Collator(TARTIVO_BUILT_TABLE, identical).sort(sorted);
         EXPECT_EQ(sorted, lineSortOrder(*words, 3));
-        for (const Collator* leveled : {&collator, &first}) {
+        for (const Collator* leveled : {&collator, &first, &punctuationIgnored, &punctuationLast}) {
             sorted = *words;
             leveled->sort(sorted);
             EXPECT_EQ(sorted, stableByCompare(*words, *leveled));
