@@ -266,10 +266,14 @@ public:
     }
 
     std::size_t size() const { return count; }
-    // Item i, taken into the list (once, in order) if it is not there yet.
+    // Item i, taken into the list (once, in order) if it is not there yet. Taking writes to
+    // each item, and the items lie all over memory: each is asked for a few items ahead.
     PyObject* take(std::size_t i) {
         PyObject* item = from[i];
         if (from != items) {
+            constexpr std::size_t lookAhead = 8;
+            if (i + lookAhead < count)
+                __builtin_prefetch(from[i + lookAhead], 1);
             Py_INCREF(item);
             items[i] = item;
         }

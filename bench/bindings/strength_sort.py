@@ -72,8 +72,9 @@ def main():
     for name, seconds in median.items():
         print(f"  {name:40s} {seconds:8.3f} s")
     base = median["Collator.sort(words)  (tertiary)"]
-    for peer in ("PyICU sorted(key=getSortKey)", "sorted(words)  (code points)"):
-        print(f"  Collator.sort / {peer:34s} {base / median[peer]:6.2f}x")
+    for peer, target in (("PyICU sorted(key=getSortKey)", "<= 0.15"),
+                         ("sorted(words)  (code points)", "<= 0.5")):
+        print(f"  Collator.sort / {peer:34s} {base / median[peer]:6.2f}x  [{target}]")
 
     if other_path is None:
         return
