@@ -10,12 +10,14 @@
 #include "cli/OutputFile.h"
 #include "cli/RecordCutting.h"
 #include "cli/RecordKeyBuilder.h"
+#include "cli/RecordSorting.h"
 #include "cli/RunFile.h"
 #include "cli/RunMerge.h"
 #include "cli/TemporaryFiles.h"
 #include "collation/IdenticalLevel.h"
 #include "io/TextDecoding.h"
 #include "sorting/runBoth.h"
+#include "sorting/sortWordList.h"
 #include "tartivo/Collator.h"
 
 #include <algorithm>
@@ -129,27 +131,63 @@ OpenedInput openInput(const std::string& file) {
     return {fd, {}};
 }
 
+// The order of records as runs and merges see it, for one thread: a prefix of each record,
+// its keys for records whose prefixes are equal, then the whole-line tie-break of the sort
+// in memory for records whose keys are equal. With the input position as the last resort
+// (-s, -u with keys), records with equal keys keep the order of their sources.
+class RecordKeys {
+public:
+    RecordKeys(const ComparisonPlan& plan, const Collator& collator)
+        : plan(plan), builder(plan, collator) {}
+
+    uint64_t prefix(std::string_view record) {
+        KeyRange range;
+        return builder.firstKeyPrefix(record, range);
+    }
+
+    void buildKeys(std::string_view record, std::string& keys) { builder.appendKeys(record, keys); }
+
+    // Orders two records with equal keys as the sort in memory does.
+    int tieBreak(std::string_view a, std::string_view b) {
+        if (plan.lastResort == LastResort::position || a == b)
+            return 0;
+        first.clear();
+        second.clear();
+        builder.appendTieBreak(decodedUnits(a, buffer), 0, first);
+        builder.appendTieBreak(decodedUnits(b, buffer), 0, second);
+        return std::string_view(first).compare(second);
+    }
+
+    PrefixTies ties() {
+        return {[this](std::string_view line, std::string& keys) { buildKeys(line, keys); },
+                [this](std::string_view a, std::string_view b) { return tieBreak(a, b); }};
+    }
+
+private:
+    const ComparisonPlan& plan;
+    RecordKeyBuilder<char> builder;
+    std::u16string buffer;
+    std::string first, second;
+};
+
 // Where the sorted records go: the output (standard output, or -o's file, which is opened
 // only when the first record is ready, after every input has been read) with -u's rule.
 class OutputSink {
 public:
-    OutputSink(const Options& options, const ComparisonPlan& plan)
-        : options(options), plan(plan) {}
+    OutputSink(const Options& options, const ComparisonPlan& plan, RecordKeys& keys)
+        : options(options), plan(plan), keys(keys) {}
 
-    std::string add(std::string_view key, std::size_t keysLength, std::string_view line) {
+    std::string add(uint64_t prefix, std::string_view line) {
         if (!opened) {
             if (std::string failure = open(); !failure.empty())
                 return failure;
         }
-        if (started && plan.uniqueByKey &&
-            key.substr(0, keysLength) == std::string_view(previous))
+        if (started && repeatsPrevious(prefix, line))
             return {};
-        if (started && plan.uniqueLines && line == std::string_view(previous))
-            return {};
-        if (plan.uniqueByKey)
-            previous.assign(key.substr(0, keysLength));
-        else if (plan.uniqueLines)
+        if (plan.uniqueByKey || plan.uniqueLines) {
+            previousPrefix = prefix;
             previous.assign(line);
+        }
         started = true;
         pending += line;
         pending += plan.format.terminator;
@@ -168,6 +206,20 @@ public:
     }
 
 private:
+    // With -u, whether the line is one to leave out after the previous one: with keys,
+    // they are built only when the prefixes are equal.
+    bool repeatsPrevious(uint64_t prefix, std::string_view line) {
+        if (plan.uniqueLines)
+            return line == std::string_view(previous);
+        if (!plan.uniqueByKey || prefix != previousPrefix)
+            return false;
+        previousKeys.clear();
+        lineKeys.clear();
+        keys.buildKeys(previous, previousKeys);
+        keys.buildKeys(line, lineKeys);
+        return previousKeys == lineKeys;
+    }
+
     std::string open() {
         opened = true;
         return options.output ? file.open(*options.output) : std::string();
@@ -186,55 +238,20 @@ private:
 
     const Options& options;
     const ComparisonPlan& plan;
+    RecordKeys& keys;
     OutputFile file;
     bool opened = false;
     bool started = false;
-    std::string previous;
+    uint64_t previousPrefix = 0;
+    std::string previous, previousKeys, lineKeys;
     std::string pending;
-};
-
-// The compared key of each record as runs store it: the plan's keys, then with -s (and -u
-// with keys) the record's place in the input. The whole-line tie-break of the sort in memory
-// is worked out only for records whose keys are equal.
-class RecordKeys {
-public:
-    RecordKeys(const ComparisonPlan& plan, const Collator& collator)
-        : plan(plan), builder(plan, collator) {}
-
-    // The key of record, which starts `position` bytes into the input; returns the length
-    // of its keys.
-    std::size_t build(std::string_view record, uint64_t position, std::string& key) {
-        key.clear();
-        builder.appendKeys(record, key);
-        const std::size_t keysLength = key.size();
-        if (plan.lastResort == LastResort::position)
-            appendBigEndian(position, key);
-        return keysLength;
-    }
-
-    // Orders two records with equal keys as the sort in memory does.
-    int tieBreak(std::string_view a, std::string_view b) {
-        if (plan.lastResort == LastResort::position || a == b)
-            return 0;
-        first.clear();
-        second.clear();
-        builder.appendTieBreak(decodedUnits(a, buffer), 0, first);
-        builder.appendTieBreak(decodedUnits(b, buffer), 0, second);
-        return std::string_view(first).compare(second);
-    }
-
-private:
-    const ComparisonPlan& plan;
-    RecordKeyBuilder<char> builder;
-    std::u16string buffer;
-    std::string first, second;
 };
 
 // The runs made so far, each a temporary file, and the merge of too many of them into one.
 class Runs {
 public:
-    Runs(TemporaryFiles& temporaries, unsigned batchSize, const TieBreak& tieBreak)
-        : temporaries(temporaries), batchSize(std::max(2U, batchSize)), tieBreak(tieBreak) {}
+    Runs(TemporaryFiles& temporaries, unsigned batchSize, const PrefixTies& ties)
+        : temporaries(temporaries), batchSize(std::max(2U, batchSize)), ties(ties) {}
 
     struct Run {
         int fd;
@@ -270,9 +287,8 @@ public:
                 return failure;
             // The merged run takes the place of its batch: ties keep the input's order.
             std::rotate(runs.rbegin(), runs.rbegin() + 1, runs.rend());
-            failure = mergeInto(batch, [&](std::string_view key, std::size_t keysLength,
-                                           std::string_view line) {
-                return merged->add(key, keysLength, line);
+            failure = mergeInto(batch, [&](uint64_t prefix, std::string_view line) {
+                return merged->add(prefix, line);
             });
             if (failure.empty())
                 failure = merged->finish();
@@ -303,7 +319,7 @@ private:
             sources.push_back(std::make_unique<RunReader>(run.fd, run.path));
             pointers.push_back(sources.back().get());
         }
-        std::string failure = mergeSources(pointers, tieBreak, emit);
+        std::string failure = mergeSources(pointers, ties, emit);
         sources.clear(); // closes the descriptors
         for (const Run& run : batch)
             temporaries.remove(run.path);
@@ -312,91 +328,59 @@ private:
 
     TemporaryFiles& temporaries;
     unsigned batchSize;
-    const TieBreak& tieBreak;
+    const PrefixTies& ties;
     std::vector<Run> runs;
 };
 
-// The records of part of a piece, keyed and sorted.
-class SortedPart {
-public:
-    SortedPart(std::string_view text, std::size_t firstByte, const ComparisonPlan& plan,
-               RecordKeys& keys)
-        : text(text), keys(keys) {
-        allKeys.reserve(2 * text.size());
-        std::string key;
-        for (std::size_t start = 0; start < text.size();) {
-            bool unclosed = false;
-            const std::size_t end = recordEnd(text, start, plan.format, unclosed);
-            const std::size_t keysLength = keys.build(text.substr(start, end - start),
-                                                      firstByte + start, key);
-            records.push_back({prefixOf(key), allKeys.size(), key.size(), keysLength, start,
-                               end - start});
-            allKeys += key;
-            start = end + 1;
-        }
-        std::sort(records.begin(), records.end(),
-                  [this](const Keyed& a, const Keyed& b) { return compare(a, *this, b) < 0; });
-    }
-
-    struct Keyed {
-        uint64_t prefix;
-        std::size_t keyAt, keyLength, keysLength, lineAt, lineLength;
-    };
-    std::vector<Keyed> records;
-
-    std::string_view keyOf(const Keyed& r) const { return {allKeys.data() + r.keyAt, r.keyLength}; }
-    std::string_view lineOf(const Keyed& r) const { return text.substr(r.lineAt, r.lineLength); }
-
-    // The order of a record of this part and one of `other`'s (or this part's own).
-    int compare(const Keyed& a, const SortedPart& other, const Keyed& b) const {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix ? -1 : 1;
-        const int order = keyOf(a).compare(other.keyOf(b));
-        return order != 0 ? order : keys.tieBreak(lineOf(a), other.lineOf(b));
-    }
-
-private:
-    static uint64_t prefixOf(std::string_view key) {
-        uint64_t prefix = 0;
-        for (std::size_t i = 0; i < 8; ++i)
-            prefix = prefix << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0U);
-        return prefix;
-    }
-
-    std::string_view text;
-    RecordKeys& keys;
-    std::string allKeys;
+// The order of a piece's records, as the sort in memory gives it (-u's repeated keys left
+// out; repeated lines not yet).
+struct PieceOrder {
+    WordOrder order;
+    bool backwards = false; // the whole-line sort's -r, read from the end
+    std::size_t size() const { return order.size(); }
+    WordSpan operator[](std::size_t i) const { return order[backwards ? order.size() - 1 - i : i]; }
 };
 
-// Where a piece is cut for two threads: after the record that holds its middle.
-std::size_t middleOf(std::string_view piece, const ComparisonPlan& plan) {
-    const std::size_t found = piece.find(plan.format.terminator, piece.size() / 2);
-    return found == std::string_view::npos ? piece.size() : found + 1;
+PieceOrder sortPiece(std::string_view piece, const Options& options, const ComparisonPlan& plan,
+                     const Collator& collator) {
+    if (!options.usesFields())
+        return {sortWords(piece, collator.data(), collator.levels()), plan.reverse};
+    return {std::move(sortRecords(piece, plan, collator).order), false};
 }
 
-// Sorts one piece's records by their compared keys, its halves on two threads, and writes
-// them as a run.
-std::string writeSortedRun(std::string_view piece, uint64_t firstByte, const ComparisonPlan& plan,
-                           RecordKeys& firstKeys, RecordKeys& secondKeys, Runs& runs) {
-    const std::size_t middle = middleOf(piece, plan);
-    std::optional<SortedPart> halves[2];
-    runBoth([&] { halves[0].emplace(piece.substr(0, middle), firstByte, plan, firstKeys); },
-            [&] { halves[1].emplace(piece.substr(middle), firstByte + middle, plan, secondKeys); });
+// Sorts one piece's records as the sort in memory does and writes them as a run, each with
+// its prefix (keyed on two threads).
+std::string writeSortedRun(std::string_view piece, const Options& options, const ComparisonPlan& plan,
+                           const Collator& collator, RecordKeys& firstKeys, RecordKeys& secondKeys,
+                           Runs& runs) {
+    const PieceOrder order = sortPiece(piece, options, plan, collator);
+    std::vector<uint64_t> prefixes(order.size());
+    const std::size_t half = order.size() / 2;
+    const auto keyPrefixes = [&](std::size_t from, std::size_t to, RecordKeys& keys) {
+        // The records lie all over the piece: asking for one a few records ahead lets
+        // the waits for memory overlap.
+        constexpr std::size_t ahead = 16;
+        for (std::size_t i = from; i < to; ++i) {
+            if (i + ahead < to)
+                __builtin_prefetch(piece.data() + order[i + ahead].offset);
+            const WordSpan span = order[i];
+            prefixes[i] = keys.prefix(piece.substr(span.offset, span.length));
+        }
+    };
+    runBoth([&] { keyPrefixes(0, half, firstKeys); },
+            [&] { keyPrefixes(half, order.size(), secondKeys); });
     std::string failure;
     std::optional<RunWriter> run = runs.startRun(failure);
     if (!run)
         return failure;
-    const SortedPart& first = *halves[0];
-    const SortedPart& second = *halves[1];
-    std::size_t i = 0, j = 0;
-    while (failure.empty() && (i < first.records.size() || j < second.records.size())) {
-        // Among equals the first half's record, which comes first in the input.
-        const bool fromFirst = j == second.records.size() ||
-                               (i < first.records.size() &&
-                                first.compare(first.records[i], second, second.records[j]) <= 0);
-        const SortedPart& part = fromFirst ? first : second;
-        const auto& r = fromFirst ? first.records[i++] : second.records[j++];
-        failure = run->add(part.keyOf(r), r.keysLength, part.lineOf(r));
+    std::string_view previous;
+    for (std::size_t i = 0; failure.empty() && i < order.size(); ++i) {
+        const WordSpan span = order[i];
+        const std::string_view line = piece.substr(span.offset, span.length);
+        if (plan.uniqueLines && i > 0 && line == previous)
+            continue;
+        previous = line;
+        failure = run->add(prefixes[i], line);
     }
     return failure.empty() ? run->finish() : failure;
 }
@@ -451,13 +435,11 @@ bool sortsOnDisk(const Options& options) {
 int sortOnDisk(const Options& options, const ComparisonPlan& plan, const Collator& collator) {
     TemporaryFiles temporaries(options.temporaryDirectories);
     RecordKeys firstKeys(plan, collator), secondKeys(plan, collator);
-    const TieBreak tieBreak = [&firstKeys](std::string_view a, std::string_view b) {
-        return firstKeys.tieBreak(a, b);
-    };
-    Runs runs(temporaries, options.batchSize.value_or(defaultBatchSize), tieBreak);
-    // A piece's text, its records and their keys share the buffer.
-    const auto pieceBytes = static_cast<std::size_t>(bufferSizeOf(options) / 5);
-    uint64_t firstByte = 0;
+    const PrefixTies ties = firstKeys.ties();
+    Runs runs(temporaries, options.batchSize.value_or(defaultBatchSize), ties);
+    // A piece's text, its records and the keys of those that share a prefix with another
+    // take about two and a half times the piece.
+    const auto pieceBytes = static_cast<std::size_t>(bufferSizeOf(options) * 2 / 5);
     for (const std::string& file : options.files) {
         const OpenedInput input = openInput(file);
         if (input.fd < 0)
@@ -470,19 +452,16 @@ int sortOnDisk(const Options& options, const ComparisonPlan& plan, const Collato
                 return finishWith(failure);
             if (piece.empty())
                 break;
-            failure = writeSortedRun(piece, firstByte, plan, firstKeys, secondKeys, runs);
-            firstByte += piece.size();
+            failure = writeSortedRun(piece, options, plan, collator, firstKeys, secondKeys, runs);
             if (failure.empty())
                 failure = runs.reduce();
             if (!failure.empty())
                 return finishWith(failure);
         }
     }
-    OutputSink sink(options, plan);
+    OutputSink sink(options, plan, firstKeys);
     std::string failure = runs.mergeAll(
-        [&sink](std::string_view key, std::size_t keysLength, std::string_view line) {
-            return sink.add(key, keysLength, line);
-        });
+        [&sink](uint64_t prefix, std::string_view line) { return sink.add(prefix, line); });
     if (failure.empty())
         failure = sink.finish();
     return finishWith(failure);
@@ -490,13 +469,11 @@ int sortOnDisk(const Options& options, const ComparisonPlan& plan, const Collato
 
 namespace {
 
-// An input that -m takes as sorted, keyed a record at a time as it is read.
+// An input that -m takes as sorted, read a record at a time and keyed to its prefix.
 class SortedInput final : public MergeSource {
 public:
-    SortedInput(const std::string& name, int fd, const ComparisonPlan& plan, RecordKeys& keys,
-                uint64_t firstPosition)
-        : pieces(name, fd, plan.format, std::size_t{1} << 16), plan(plan), keys(keys),
-          position(firstPosition) {}
+    SortedInput(const std::string& name, int fd, const ComparisonPlan& plan, RecordKeys& keys)
+        : pieces(name, fd, plan.format, std::size_t{1} << 20), plan(plan), keys(keys) {}
 
     bool next(std::string& failure) override {
         if (at >= piece.size()) {
@@ -509,22 +486,19 @@ public:
         const std::size_t end = recordEnd(piece, at, plan.format, unclosed);
         record = piece.substr(at, end - at);
         at = end + 1;
-        keysPart = keys.build(record, position++, currentKey);
+        currentPrefix = keys.prefix(record);
         return true;
     }
-    std::string_view key() const override { return currentKey; }
-    std::size_t keysLength() const override { return keysPart; }
+    uint64_t prefix() const override { return currentPrefix; }
     std::string_view line() const override { return record; }
 
 private:
     RecordPieces pieces;
     const ComparisonPlan& plan;
     RecordKeys& keys;
-    uint64_t position;
     std::string_view piece, record;
     std::size_t at = 0;
-    std::string currentKey;
-    std::size_t keysPart = 0;
+    uint64_t currentPrefix = 0;
 };
 
 } // namespace
@@ -570,23 +544,19 @@ int mergeSortedInputs(const Options& options, const ComparisonPlan& plan,
     RecordKeys keys(plan, collator);
     std::vector<std::unique_ptr<SortedInput>> inputs;
     std::vector<MergeSource*> sources;
-    for (std::size_t i = 0; i < options.files.size(); ++i) {
-        const OpenedInput input = openMergeInput(options.files[i], options, temporaries);
+    for (const std::string& file : options.files) {
+        const OpenedInput input = openMergeInput(file, options, temporaries);
         if (input.fd < 0)
             return finishWith(input.failure);
-        // Inputs take positions far apart, so that -s keeps each input's records together
-        // in input order.
-        inputs.push_back(std::make_unique<SortedInput>(options.files[i], input.fd, plan, keys,
-                                                       uint64_t{i} << 40));
+        // Records with equal keys keep the order of the inputs, which -s asks for.
+        inputs.push_back(std::make_unique<SortedInput>(file, input.fd, plan, keys));
         sources.push_back(inputs.back().get());
     }
-    OutputSink sink(options, plan);
-    const TieBreak tieBreak = [&keys](std::string_view a, std::string_view b) {
-        return keys.tieBreak(a, b);
-    };
-    std::string failure =
-        mergeSources(sources, tieBreak, [&sink](std::string_view key, std::size_t keysLength,
-                                      std::string_view line) { return sink.add(key, keysLength, line); });
+    OutputSink sink(options, plan, keys);
+    std::string failure = mergeSources(sources, keys.ties(), [&sink](uint64_t prefix,
+                                                                     std::string_view line) {
+        return sink.add(prefix, line);
+    });
     if (failure.empty())
         failure = sink.finish();
     return finishWith(failure);

@@ -4,23 +4,25 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <unistd.h>
 
 namespace tartivo::cli {
 
 namespace {
 
-constexpr std::size_t headerBytes = 3 * sizeof(uint64_t);
+constexpr std::size_t headerBytes = sizeof(uint64_t) + sizeof(uint32_t);
 constexpr std::size_t writeChunk = std::size_t{1} << 20;
+constexpr std::size_t readChunk = std::size_t{1} << 20;
 
-void put(std::string& out, uint64_t value) {
+template <typename Value> void put(std::string& out, Value value) {
     char bytes[sizeof value];
     std::memcpy(bytes, &value, sizeof value);
     out.append(bytes, sizeof value);
 }
 
-uint64_t get(const char* at) {
-    uint64_t value;
+template <typename Value> Value get(const char* at) {
+    Value value;
     std::memcpy(&value, at, sizeof value);
     return value;
 }
@@ -41,11 +43,11 @@ RunWriter::RunWriter(RunWriter&& other) noexcept
     other.fd = -1;
 }
 
-std::string RunWriter::add(std::string_view key, std::size_t keysLength, std::string_view line) {
-    put(buffer, key.size());
-    put(buffer, keysLength);
-    put(buffer, line.size());
-    buffer += key;
+std::string RunWriter::add(uint64_t prefix, std::string_view line) {
+    if (line.size() > std::numeric_limits<uint32_t>::max())
+        return "write failed: " + path + ": a record over 4 GiB";
+    put(buffer, prefix);
+    put(buffer, static_cast<uint32_t>(line.size()));
     buffer += line;
     return buffer.size() >= writeChunk ? flush() : std::string();
 }
@@ -65,7 +67,7 @@ std::string RunWriter::finish() {
 }
 
 RunReader::RunReader(int fd, std::string path)
-    : fd(fd), path(std::move(path)), buffer(std::size_t{1} << 18) {}
+    : fd(fd), path(std::move(path)), buffer(readChunk) {}
 
 RunReader::~RunReader() {
     if (fd >= 0)
@@ -96,19 +98,18 @@ bool RunReader::fill(std::size_t wanted, std::string& failure) {
 }
 
 bool RunReader::next(std::string& failure) {
-    at = keyAt + keyLength + lineLength;
+    at = lineAt + lineLength;
     if (!fill(headerBytes, failure))
         return false;
-    keyLength = get(data() + at);
-    keysPart = get(data() + at + sizeof(uint64_t));
-    lineLength = get(data() + at + 2 * sizeof(uint64_t));
+    currentPrefix = get<uint64_t>(buffer.data() + at);
+    lineLength = get<uint32_t>(buffer.data() + at + sizeof(uint64_t));
     at += headerBytes;
-    if (!fill(keyLength + lineLength, failure)) {
+    if (!fill(lineLength, failure)) {
         if (failure.empty())
             failure = "read failed: " + path + ": the file ends inside a record";
         return false;
     }
-    keyAt = at;
+    lineAt = at;
     return true;
 }
 

@@ -10,9 +10,9 @@
 
 namespace tartivo::cli {
 
-// A sorted run on disk: its records in order, each with its compared key, so that merging
-// never keys a record again. A record is its key's length, the length of the key's part
-// before the tie-break (what -u with keys compares), the line's length, the key, the line.
+// A sorted run on disk: its records in order, each with its prefix, so that merging keys
+// only records whose prefixes are equal. A record is its prefix, the line's length (four
+// bytes), the line.
 class RunWriter {
 public:
     RunWriter(int fd, std::string path);
@@ -20,7 +20,7 @@ public:
     RunWriter(RunWriter&& other) noexcept;
     RunWriter& operator=(RunWriter&&) = delete;
     // Each returns an empty string, or GNU sort's "write failed: F: reason".
-    std::string add(std::string_view key, std::size_t keysLength, std::string_view line);
+    std::string add(uint64_t prefix, std::string_view line);
     std::string finish(); // writes what is buffered and closes the file
 
 private:
@@ -39,13 +39,11 @@ public:
 
     // Moves to the next record: false at the end, or with failure set ("read failed: ...").
     bool next(std::string& failure) override;
-    std::string_view key() const override { return {data() + keyAt, keyLength}; }
-    std::size_t keysLength() const override { return keysPart; }
-    std::string_view line() const override { return {data() + keyAt + keyLength, lineLength}; }
+    uint64_t prefix() const override { return currentPrefix; }
+    std::string_view line() const override { return {buffer.data() + lineAt, lineLength}; }
     const std::string& name() const { return path; }
 
 private:
-    const char* data() const { return buffer.data(); }
     // Makes `wanted` bytes from `at` available; false at the end of the file.
     bool fill(std::size_t wanted, std::string& failure);
 
@@ -53,7 +51,8 @@ private:
     std::string path;
     std::vector<char> buffer;
     std::size_t at = 0, end = 0;
-    std::size_t keyAt = 0, keyLength = 0, keysPart = 0, lineLength = 0;
+    std::size_t lineAt = 0, lineLength = 0;
+    uint64_t currentPrefix = 0;
 };
 
 } // namespace tartivo::cli
