@@ -469,7 +469,9 @@ int sortOnDisk(const Options& options, const ComparisonPlan& plan, const Collato
 
 namespace {
 
-// An input that -m takes as sorted, read a record at a time and keyed to its prefix.
+// An input that -m takes as sorted, read a record at a time and keyed in full as it is read:
+// sorted inputs of real text meet equal prefixes at most records, whose keys the merge would
+// build anyway. The prefix is the keys' first eight bytes.
 class SortedInput final : public MergeSource {
 public:
     SortedInput(const std::string& name, int fd, const ComparisonPlan& plan, RecordKeys& keys)
@@ -486,11 +488,17 @@ public:
         const std::size_t end = recordEnd(piece, at, plan.format, unclosed);
         record = piece.substr(at, end - at);
         at = end + 1;
-        currentPrefix = keys.prefix(record);
+        currentKeys.clear();
+        keys.buildKeys(record, currentKeys);
+        currentPrefix = 0;
+        for (std::size_t i = 0; i < sizeof currentPrefix; ++i)
+            currentPrefix = currentPrefix << 8 |
+                            (i < currentKeys.size() ? static_cast<unsigned char>(currentKeys[i]) : 0U);
         return true;
     }
     uint64_t prefix() const override { return currentPrefix; }
     std::string_view line() const override { return record; }
+    const std::string* builtKeys() const override { return &currentKeys; }
 
 private:
     RecordPieces pieces;
@@ -498,6 +506,7 @@ private:
     RecordKeys& keys;
     std::string_view piece, record;
     std::size_t at = 0;
+    std::string currentKeys;
     uint64_t currentPrefix = 0;
 };
 

@@ -54,6 +54,8 @@ private:
     }
 
     const std::string& keysOf(std::size_t i) {
+        if (const std::string* built = sources[i]->builtKeys())
+            return *built;
         if (!keyed[i]) {
             keys[i].clear();
             ties.buildKeys(sources[i]->line(), keys[i]);

@@ -19,6 +19,9 @@ public:
     // different prefixes have different keys, in that order).
     virtual uint64_t prefix() const = 0;
     virtual std::string_view line() const = 0;
+    // The record's keys when the source has built them; else none, and the merge builds
+    // them when it needs them.
+    virtual const std::string* builtKeys() const { return nullptr; }
 };
 
 // How records with equal prefixes are ordered: by their keys (built only for such
