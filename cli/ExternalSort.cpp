@@ -348,39 +348,45 @@ PieceOrder sortPiece(std::string_view piece, const Options& options, const Compa
     return {std::move(sortRecords(piece, plan, collator).order), false};
 }
 
-// Sorts one piece's records as the sort in memory does and writes them as a run, each with
-// its prefix (keyed on two threads).
+// Sorts one piece's records as the sort in memory does and writes them as a run, a block
+// of records at a time, each block's records keyed to their prefixes and laid out as the
+// run holds them on two threads, each from its half.
 std::string writeSortedRun(std::string_view piece, const Options& options, const ComparisonPlan& plan,
                            const Collator& collator, RecordKeys& firstKeys, RecordKeys& secondKeys,
                            Runs& runs) {
     const PieceOrder order = sortPiece(piece, options, plan, collator);
-    std::vector<uint64_t> prefixes(order.size());
-    const std::size_t half = order.size() / 2;
-    const auto keyPrefixes = [&](std::size_t from, std::size_t to, RecordKeys& keys) {
+    const auto lineAt = [&](std::size_t i) {
+        const WordSpan span = order[i];
+        return piece.substr(span.offset, span.length);
+    };
+    const auto layOut = [&](std::size_t from, std::size_t to, RecordKeys& keys, std::string& out) {
+        out.clear();
         // The records lie all over the piece: asking for one a few records ahead lets
         // the waits for memory overlap.
         constexpr std::size_t ahead = 16;
         for (std::size_t i = from; i < to; ++i) {
             if (i + ahead < to)
                 __builtin_prefetch(piece.data() + order[i + ahead].offset);
-            const WordSpan span = order[i];
-            prefixes[i] = keys.prefix(piece.substr(span.offset, span.length));
+            const std::string_view line = lineAt(i);
+            if (plan.uniqueLines && i > 0 && line == lineAt(i - 1))
+                continue;
+            appendRunRecord(keys.prefix(line), line, out);
         }
     };
-    runBoth([&] { keyPrefixes(0, half, firstKeys); },
-            [&] { keyPrefixes(half, order.size(), secondKeys); });
     std::string failure;
     std::optional<RunWriter> run = runs.startRun(failure);
     if (!run)
         return failure;
-    std::string_view previous;
-    for (std::size_t i = 0; failure.empty() && i < order.size(); ++i) {
-        const WordSpan span = order[i];
-        const std::string_view line = piece.substr(span.offset, span.length);
-        if (plan.uniqueLines && i > 0 && line == previous)
-            continue;
-        previous = line;
-        failure = run->add(prefixes[i], line);
+    constexpr std::size_t blockRecords = std::size_t{1} << 15;
+    std::string halves[2];
+    for (std::size_t from = 0; failure.empty() && from < order.size(); from += blockRecords) {
+        const std::size_t to = std::min(order.size(), from + blockRecords);
+        const std::size_t middle = from + (to - from) / 2;
+        runBoth([&] { layOut(from, middle, firstKeys, halves[0]); },
+                [&] { layOut(middle, to, secondKeys, halves[1]); });
+        failure = run->write(halves[0]);
+        if (failure.empty())
+            failure = run->write(halves[1]);
     }
     return failure.empty() ? run->finish() : failure;
 }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace tartivo::cli {
@@ -29,6 +30,14 @@ template <typename Value> Value get(const char* at) {
 
 } // namespace
 
+void appendRunRecord(uint64_t prefix, std::string_view line, std::string& out) {
+    if (line.size() > std::numeric_limits<uint32_t>::max())
+        throw std::length_error("record over 4 GiB");
+    put(out, prefix);
+    put(out, static_cast<uint32_t>(line.size()));
+    out += line;
+}
+
 RunWriter::RunWriter(int fd, std::string path) : fd(fd), path(std::move(path)) {
     buffer.reserve(writeChunk + 4096);
 }
@@ -44,12 +53,15 @@ RunWriter::RunWriter(RunWriter&& other) noexcept
 }
 
 std::string RunWriter::add(uint64_t prefix, std::string_view line) {
-    if (line.size() > std::numeric_limits<uint32_t>::max())
-        return "write failed: " + path + ": a record over 4 GiB";
-    put(buffer, prefix);
-    put(buffer, static_cast<uint32_t>(line.size()));
-    buffer += line;
+    appendRunRecord(prefix, line, buffer);
     return buffer.size() >= writeChunk ? flush() : std::string();
+}
+
+std::string RunWriter::write(std::string_view records) {
+    if (std::string failure = flush(); !failure.empty())
+        return failure;
+    const int error = writeAll(fd, records);
+    return error == 0 ? std::string() : "write failed: " + path + ": " + std::strerror(error);
 }
 
 std::string RunWriter::flush() {

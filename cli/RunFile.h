@@ -13,6 +13,10 @@ namespace tartivo::cli {
 // A sorted run on disk: its records in order, each with its prefix, so that merging keys
 // only records whose prefixes are equal. A record is its prefix, the line's length (four
 // bytes), the line.
+
+// Appends a record as a run holds it (std::length_error for a line over 4 GiB).
+void appendRunRecord(uint64_t prefix, std::string_view line, std::string& out);
+
 class RunWriter {
 public:
     RunWriter(int fd, std::string path);
@@ -21,6 +25,7 @@ public:
     RunWriter& operator=(RunWriter&&) = delete;
     // Each returns an empty string, or GNU sort's "write failed: F: reason".
     std::string add(uint64_t prefix, std::string_view line);
+    std::string write(std::string_view records); // laid out by appendRunRecord
     std::string finish(); // writes what is buffered and closes the file
 
 private:
