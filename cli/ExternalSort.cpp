@@ -14,7 +14,6 @@
 #include "cli/RunFile.h"
 #include "cli/RunMerge.h"
 #include "cli/TemporaryFiles.h"
-#include "collation/IdenticalLevel.h"
 #include "io/TextDecoding.h"
 #include "sorting/runBoth.h"
 #include "sorting/sortWordList.h"
