@@ -130,19 +130,14 @@ OpenedInput openInput(const std::string& file) {
     return {fd, {}};
 }
 
-// The order of records as runs and merges see it, for one thread: a prefix of each record,
-// its keys for records whose prefixes are equal, then the whole-line tie-break of the sort
-// in memory for records whose keys are equal. With the input position as the last resort
-// (-s, -u with keys), records with equal keys keep the order of their sources.
+// The order of records as runs and merges see it, for one thread: their compared keys,
+// then the whole-line tie-break of the sort in memory for records whose keys are equal.
+// With the input position as the last resort (-s, -u with keys), records with equal keys
+// keep the order of their sources.
 class RecordKeys {
 public:
     RecordKeys(const ComparisonPlan& plan, const Collator& collator)
         : plan(plan), builder(plan, collator) {}
-
-    uint64_t prefix(std::string_view record) {
-        KeyRange range;
-        return builder.firstKeyPrefix(record, range);
-    }
 
     void buildKeys(std::string_view record, std::string& keys) { builder.appendKeys(record, keys); }
 
@@ -157,9 +152,8 @@ public:
         return std::string_view(first).compare(second);
     }
 
-    PrefixTies ties() {
-        return {[this](std::string_view line, std::string& keys) { buildKeys(line, keys); },
-                [this](std::string_view a, std::string_view b) { return tieBreak(a, b); }};
+    TieBreak tieBreaker() {
+        return [this](std::string_view a, std::string_view b) { return tieBreak(a, b); };
     }
 
 private:
@@ -173,20 +167,22 @@ private:
 // only when the first record is ready, after every input has been read) with -u's rule.
 class OutputSink {
 public:
-    OutputSink(const Options& options, const ComparisonPlan& plan, RecordKeys& keys)
-        : options(options), plan(plan), keys(keys) {}
+    OutputSink(const Options& options, const ComparisonPlan& plan)
+        : options(options), plan(plan) {}
 
-    std::string add(uint64_t prefix, std::string_view line) {
+    std::string add(std::string_view keys, std::string_view line) {
         if (!opened) {
             if (std::string failure = open(); !failure.empty())
                 return failure;
         }
-        if (started && repeatsPrevious(prefix, line))
+        if (started && plan.uniqueByKey && keys == std::string_view(previous))
             return {};
-        if (plan.uniqueByKey || plan.uniqueLines) {
-            previousPrefix = prefix;
+        if (started && plan.uniqueLines && line == std::string_view(previous))
+            return {};
+        if (plan.uniqueByKey)
+            previous.assign(keys);
+        else if (plan.uniqueLines)
             previous.assign(line);
-        }
         started = true;
         pending += line;
         pending += plan.format.terminator;
@@ -205,20 +201,6 @@ public:
     }
 
 private:
-    // With -u, whether the line is one to leave out after the previous one: with keys,
-    // they are built only when the prefixes are equal.
-    bool repeatsPrevious(uint64_t prefix, std::string_view line) {
-        if (plan.uniqueLines)
-            return line == std::string_view(previous);
-        if (!plan.uniqueByKey || prefix != previousPrefix)
-            return false;
-        previousKeys.clear();
-        lineKeys.clear();
-        keys.buildKeys(previous, previousKeys);
-        keys.buildKeys(line, lineKeys);
-        return previousKeys == lineKeys;
-    }
-
     std::string open() {
         opened = true;
         return options.output ? file.open(*options.output) : std::string();
@@ -237,20 +219,18 @@ private:
 
     const Options& options;
     const ComparisonPlan& plan;
-    RecordKeys& keys;
     OutputFile file;
     bool opened = false;
     bool started = false;
-    uint64_t previousPrefix = 0;
-    std::string previous, previousKeys, lineKeys;
+    std::string previous;
     std::string pending;
 };
 
 // The runs made so far, each a temporary file, and the merge of too many of them into one.
 class Runs {
 public:
-    Runs(TemporaryFiles& temporaries, unsigned batchSize, const PrefixTies& ties)
-        : temporaries(temporaries), batchSize(std::max(2U, batchSize)), ties(ties) {}
+    Runs(TemporaryFiles& temporaries, unsigned batchSize, const TieBreak& tieBreak)
+        : temporaries(temporaries), batchSize(std::max(2U, batchSize)), tieBreak(tieBreak) {}
 
     struct Run {
         int fd;
@@ -286,8 +266,8 @@ public:
                 return failure;
             // The merged run takes the place of its batch: ties keep the input's order.
             std::rotate(runs.rbegin(), runs.rbegin() + 1, runs.rend());
-            failure = mergeInto(batch, [&](uint64_t prefix, std::string_view line) {
-                return merged->add(prefix, line);
+            failure = mergeInto(batch, [&](std::string_view keys, std::string_view line) {
+                return merged->add(keys, line);
             });
             if (failure.empty())
                 failure = merged->finish();
@@ -318,7 +298,7 @@ private:
             sources.push_back(std::make_unique<RunReader>(run.fd, run.path));
             pointers.push_back(sources.back().get());
         }
-        std::string failure = mergeSources(pointers, ties, emit);
+        std::string failure = mergeSources(pointers, tieBreak, emit);
         sources.clear(); // closes the descriptors
         for (const Run& run : batch)
             temporaries.remove(run.path);
@@ -327,7 +307,7 @@ private:
 
     TemporaryFiles& temporaries;
     unsigned batchSize;
-    const PrefixTies& ties;
+    const TieBreak& tieBreak;
     std::vector<Run> runs;
 };
 
@@ -348,17 +328,21 @@ PieceOrder sortPiece(std::string_view piece, const Options& options, const Compa
 }
 
 // Sorts one piece's records as the sort in memory does and writes them as a run, a block
-// of records at a time, each block's records keyed to their prefixes and laid out as the
-// run holds them on two threads, each from its half.
+// of records at a time, each block's records keyed and laid out as the run holds them on
+// two threads, each from its half.
 std::string writeSortedRun(std::string_view piece, const Options& options, const ComparisonPlan& plan,
                            const Collator& collator, RecordKeys& firstKeys, RecordKeys& secondKeys,
                            Runs& runs) {
     const PieceOrder order = sortPiece(piece, options, plan, collator);
+    std::string halves[2];
     const auto lineAt = [&](std::size_t i) {
         const WordSpan span = order[i];
         return piece.substr(span.offset, span.length);
     };
-    const auto layOut = [&](std::size_t from, std::size_t to, RecordKeys& keys, std::string& out) {
+    std::string scratch[2];
+    const auto layOut = [&](std::size_t from, std::size_t to, RecordKeys& keys, int half) {
+        std::string& out = halves[half];
+        std::string& lineKeys = scratch[half];
         out.clear();
         // The records lie all over the piece: asking for one a few records ahead lets
         // the waits for memory overlap.
@@ -369,7 +353,9 @@ std::string writeSortedRun(std::string_view piece, const Options& options, const
             const std::string_view line = lineAt(i);
             if (plan.uniqueLines && i > 0 && line == lineAt(i - 1))
                 continue;
-            appendRunRecord(keys.prefix(line), line, out);
+            lineKeys.clear();
+            keys.buildKeys(line, lineKeys);
+            appendRunRecord(lineKeys, line, out);
         }
     };
     std::string failure;
@@ -377,12 +363,11 @@ std::string writeSortedRun(std::string_view piece, const Options& options, const
     if (!run)
         return failure;
     constexpr std::size_t blockRecords = std::size_t{1} << 15;
-    std::string halves[2];
     for (std::size_t from = 0; failure.empty() && from < order.size(); from += blockRecords) {
         const std::size_t to = std::min(order.size(), from + blockRecords);
         const std::size_t middle = from + (to - from) / 2;
-        runBoth([&] { layOut(from, middle, firstKeys, halves[0]); },
-                [&] { layOut(middle, to, secondKeys, halves[1]); });
+        runBoth([&] { layOut(from, middle, firstKeys, 0); },
+                [&] { layOut(middle, to, secondKeys, 1); });
         failure = run->write(halves[0]);
         if (failure.empty())
             failure = run->write(halves[1]);
@@ -440,10 +425,11 @@ bool sortsOnDisk(const Options& options) {
 int sortOnDisk(const Options& options, const ComparisonPlan& plan, const Collator& collator) {
     TemporaryFiles temporaries(options.temporaryDirectories);
     RecordKeys firstKeys(plan, collator), secondKeys(plan, collator);
-    const PrefixTies ties = firstKeys.ties();
-    Runs runs(temporaries, options.batchSize.value_or(defaultBatchSize), ties);
+    const TieBreak tieBreak = firstKeys.tieBreaker();
+    Runs runs(temporaries, options.batchSize.value_or(defaultBatchSize), tieBreak);
     // A piece's text, its records and the keys of those that share a prefix with another
-    // take about two and a half times the piece.
+    // take about two and a half times the piece (the keys of a run are built a block at
+    // a time).
     const auto pieceBytes = static_cast<std::size_t>(bufferSizeOf(options) * 2 / 5);
     for (const std::string& file : options.files) {
         const OpenedInput input = openInput(file);
@@ -464,9 +450,9 @@ int sortOnDisk(const Options& options, const ComparisonPlan& plan, const Collato
                 return finishWith(failure);
         }
     }
-    OutputSink sink(options, plan, firstKeys);
+    OutputSink sink(options, plan);
     std::string failure = runs.mergeAll(
-        [&sink](uint64_t prefix, std::string_view line) { return sink.add(prefix, line); });
+        [&sink](std::string_view keys, std::string_view line) { return sink.add(keys, line); });
     if (failure.empty())
         failure = sink.finish();
     return finishWith(failure);
@@ -474,13 +460,11 @@ int sortOnDisk(const Options& options, const ComparisonPlan& plan, const Collato
 
 namespace {
 
-// An input that -m takes as sorted, read a record at a time and keyed in full as it is read:
-// sorted inputs of real text meet equal prefixes at most records, whose keys the merge would
-// build anyway. The prefix is the keys' first eight bytes.
+// An input that -m takes as sorted, keyed a record at a time as it is read.
 class SortedInput final : public MergeSource {
 public:
-    SortedInput(const std::string& name, int fd, const ComparisonPlan& plan, RecordKeys& keys)
-        : pieces(name, fd, plan.format, std::size_t{1} << 20), plan(plan), keys(keys) {}
+    SortedInput(const std::string& name, int fd, const ComparisonPlan& plan, RecordKeys& keyer)
+        : pieces(name, fd, plan.format, std::size_t{1} << 20), plan(plan), keyer(keyer) {}
 
     bool next(std::string& failure) override {
         if (at >= piece.size()) {
@@ -494,25 +478,19 @@ public:
         record = piece.substr(at, end - at);
         at = end + 1;
         currentKeys.clear();
-        keys.buildKeys(record, currentKeys);
-        currentPrefix = 0;
-        for (std::size_t i = 0; i < sizeof currentPrefix; ++i)
-            currentPrefix = currentPrefix << 8 |
-                            (i < currentKeys.size() ? static_cast<unsigned char>(currentKeys[i]) : 0U);
+        keyer.buildKeys(record, currentKeys);
         return true;
     }
-    uint64_t prefix() const override { return currentPrefix; }
+    std::string_view keys() const override { return currentKeys; }
     std::string_view line() const override { return record; }
-    const std::string* builtKeys() const override { return &currentKeys; }
 
 private:
     RecordPieces pieces;
     const ComparisonPlan& plan;
-    RecordKeys& keys;
+    RecordKeys& keyer;
     std::string_view piece, record;
     std::size_t at = 0;
     std::string currentKeys;
-    uint64_t currentPrefix = 0;
 };
 
 } // namespace
@@ -566,11 +544,11 @@ int mergeSortedInputs(const Options& options, const ComparisonPlan& plan,
         inputs.push_back(std::make_unique<SortedInput>(file, input.fd, plan, keys));
         sources.push_back(inputs.back().get());
     }
-    OutputSink sink(options, plan, keys);
-    std::string failure = mergeSources(sources, keys.ties(), [&sink](uint64_t prefix,
-                                                                     std::string_view line) {
-        return sink.add(prefix, line);
-    });
+    OutputSink sink(options, plan);
+    std::string failure = mergeSources(sources, keys.tieBreaker(),
+                                       [&sink](std::string_view lineKeys, std::string_view line) {
+                                           return sink.add(lineKeys, line);
+                                       });
     if (failure.empty())
         failure = sink.finish();
     return finishWith(failure);

@@ -12,7 +12,7 @@ namespace tartivo::cli {
 
 namespace {
 
-constexpr std::size_t headerBytes = sizeof(uint64_t) + sizeof(uint32_t);
+constexpr std::size_t headerBytes = 2 * sizeof(uint32_t);
 constexpr std::size_t writeChunk = std::size_t{1} << 20;
 constexpr std::size_t readChunk = std::size_t{1} << 20;
 
@@ -30,11 +30,13 @@ template <typename Value> Value get(const char* at) {
 
 } // namespace
 
-void appendRunRecord(uint64_t prefix, std::string_view line, std::string& out) {
-    if (line.size() > std::numeric_limits<uint32_t>::max())
+void appendRunRecord(std::string_view keys, std::string_view line, std::string& out) {
+    constexpr std::size_t most = std::numeric_limits<uint32_t>::max();
+    if (keys.size() > most || line.size() > most)
         throw std::length_error("record over 4 GiB");
-    put(out, prefix);
+    put(out, static_cast<uint32_t>(keys.size()));
     put(out, static_cast<uint32_t>(line.size()));
+    out += keys;
     out += line;
 }
 
@@ -52,8 +54,8 @@ RunWriter::RunWriter(RunWriter&& other) noexcept
     other.fd = -1;
 }
 
-std::string RunWriter::add(uint64_t prefix, std::string_view line) {
-    appendRunRecord(prefix, line, buffer);
+std::string RunWriter::add(std::string_view keys, std::string_view line) {
+    appendRunRecord(keys, line, buffer);
     return buffer.size() >= writeChunk ? flush() : std::string();
 }
 
@@ -110,18 +112,18 @@ bool RunReader::fill(std::size_t wanted, std::string& failure) {
 }
 
 bool RunReader::next(std::string& failure) {
-    at = lineAt + lineLength;
+    at = keysAt + keysLength + lineLength;
     if (!fill(headerBytes, failure))
         return false;
-    currentPrefix = get<uint64_t>(buffer.data() + at);
-    lineLength = get<uint32_t>(buffer.data() + at + sizeof(uint64_t));
+    keysLength = get<uint32_t>(buffer.data() + at);
+    lineLength = get<uint32_t>(buffer.data() + at + sizeof(uint32_t));
     at += headerBytes;
-    if (!fill(lineLength, failure)) {
+    if (!fill(keysLength + lineLength, failure)) {
         if (failure.empty())
             failure = "read failed: " + path + ": the file ends inside a record";
         return false;
     }
-    lineAt = at;
+    keysAt = at;
     return true;
 }
 

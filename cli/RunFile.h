@@ -10,12 +10,12 @@
 
 namespace tartivo::cli {
 
-// A sorted run on disk: its records in order, each with its prefix, so that merging keys
-// only records whose prefixes are equal. A record is its prefix, the line's length (four
-// bytes), the line.
+// A sorted run on disk: its records in order, each with its compared keys, so that merging
+// never keys a record again. A record is the keys' length and the line's (four bytes each),
+// the keys, the line.
 
-// Appends a record as a run holds it (std::length_error for a line over 4 GiB).
-void appendRunRecord(uint64_t prefix, std::string_view line, std::string& out);
+// Appends a record as a run holds it (std::length_error for keys or a line over 4 GiB).
+void appendRunRecord(std::string_view keys, std::string_view line, std::string& out);
 
 class RunWriter {
 public:
@@ -24,7 +24,7 @@ public:
     RunWriter(RunWriter&& other) noexcept;
     RunWriter& operator=(RunWriter&&) = delete;
     // Each returns an empty string, or GNU sort's "write failed: F: reason".
-    std::string add(uint64_t prefix, std::string_view line);
+    std::string add(std::string_view keys, std::string_view line);
     std::string write(std::string_view records); // laid out by appendRunRecord
     std::string finish(); // writes what is buffered and closes the file
 
@@ -44,8 +44,10 @@ public:
 
     // Moves to the next record: false at the end, or with failure set ("read failed: ...").
     bool next(std::string& failure) override;
-    uint64_t prefix() const override { return currentPrefix; }
-    std::string_view line() const override { return {buffer.data() + lineAt, lineLength}; }
+    std::string_view keys() const override { return {buffer.data() + keysAt, keysLength}; }
+    std::string_view line() const override {
+        return {buffer.data() + keysAt + keysLength, lineLength};
+    }
     const std::string& name() const { return path; }
 
 private:
@@ -56,8 +58,7 @@ private:
     std::string path;
     std::vector<char> buffer;
     std::size_t at = 0, end = 0;
-    std::size_t lineAt = 0, lineLength = 0;
-    uint64_t currentPrefix = 0;
+    std::size_t keysAt = 0, keysLength = 0, lineLength = 0;
 };
 
 } // namespace tartivo::cli

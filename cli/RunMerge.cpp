@@ -1,24 +1,32 @@
 #include "cli/RunMerge.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace tartivo::cli {
 
 namespace {
 
-// A tournament of losers over the sources: each record costs about log2(k) comparisons,
-// and only along one path from a leaf to the root. Most are of prefixes; a source's keys
-// are built when its record first meets an equal prefix, once for that record.
+// The first eight bytes of keys as a number, zero past their end: most comparisons of keys
+// end there.
+uint64_t prefixOf(std::string_view keys) {
+    uint64_t prefix = 0;
+    for (std::size_t i = 0; i < sizeof prefix; ++i)
+        prefix = prefix << 8 | (i < keys.size() ? static_cast<unsigned char>(keys[i]) : 0U);
+    return prefix;
+}
+
+// A tournament of losers over the sources: each record costs about log2(k) key
+// comparisons, and only along one path from a leaf to the root.
 class LoserTree {
 public:
-    LoserTree(const std::vector<MergeSource*>& sources, const PrefixTies& ties)
-        : sources(sources), ties(ties), live(sources.size(), true), prefixes(sources.size(), 0),
-          keys(sources.size()), keyed(sources.size(), false), tree(sources.size(), 0) {}
+    LoserTree(const std::vector<MergeSource*>& sources, const TieBreak& tieBreak)
+        : sources(sources), tieBreak(tieBreak), live(sources.size(), true),
+          prefixes(sources.size(), 0), tree(sources.size(), 0) {}
 
     std::string start() {
-        std::string failure;
         for (std::size_t i = 0; i < sources.size(); ++i) {
-            if (failure = load(i); !failure.empty())
+            if (std::string failure = load(i); !failure.empty())
                 return failure;
         }
         winner = build(1);
@@ -27,8 +35,7 @@ public:
 
     // The source of the least record, or none when all are spent.
     bool empty() const { return sources.empty() || !live[winner]; }
-    const MergeSource& least() const { return *sources[winner]; }
-    uint64_t leastPrefix() const { return prefixes[winner]; }
+    MergeSource& least() const { return *sources[winner]; }
 
     std::string advance() {
         if (std::string failure = load(winner); !failure.empty())
@@ -48,30 +55,18 @@ private:
         std::string failure;
         live[i] = sources[i]->next(failure);
         if (live[i])
-            prefixes[i] = sources[i]->prefix();
-        keyed[i] = false;
+            prefixes[i] = prefixOf(sources[i]->keys());
         return failure;
     }
 
-    const std::string& keysOf(std::size_t i) {
-        if (const std::string* built = sources[i]->builtKeys())
-            return *built;
-        if (!keyed[i]) {
-            keys[i].clear();
-            ties.buildKeys(sources[i]->line(), keys[i]);
-            keyed[i] = true;
-        }
-        return keys[i];
-    }
-
-    bool before(std::size_t a, std::size_t b) {
+    bool before(std::size_t a, std::size_t b) const {
         if (!live[a] || !live[b])
             return live[a];
         if (prefixes[a] != prefixes[b])
             return prefixes[a] < prefixes[b];
-        int order = keysOf(a).compare(keysOf(b));
+        int order = sources[a]->keys().compare(sources[b]->keys());
         if (order == 0)
-            order = ties.tieBreak(sources[a]->line(), sources[b]->line());
+            order = tieBreak(sources[a]->line(), sources[b]->line());
         return order < 0 || (order == 0 && a < b);
     }
 
@@ -88,25 +83,24 @@ private:
     }
 
     const std::vector<MergeSource*>& sources;
-    const PrefixTies& ties;
+    const TieBreak& tieBreak;
     std::vector<bool> live;
     std::vector<uint64_t> prefixes;
-    std::vector<std::string> keys;
-    std::vector<bool> keyed;
     std::vector<std::size_t> tree;
     std::size_t winner = 0;
 };
 
 } // namespace
 
-std::string mergeSources(const std::vector<MergeSource*>& sources, const PrefixTies& ties,
+std::string mergeSources(const std::vector<MergeSource*>& sources, const TieBreak& tieBreak,
                          const MergeEmit& emit) {
     if (sources.empty())
         return {};
-    LoserTree tree(sources, ties);
+    LoserTree tree(sources, tieBreak);
     std::string failure = tree.start();
     while (failure.empty() && !tree.empty()) {
-        failure = emit(tree.leastPrefix(), tree.least().line());
+        const MergeSource& least = tree.least();
+        failure = emit(least.keys(), least.line());
         if (failure.empty())
             failure = tree.advance();
     }
