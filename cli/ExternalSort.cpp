@@ -235,6 +235,7 @@ public:
     struct Run {
         int fd;
         std::string path;
+        unsigned level = 0; // how many merges its records have been through
     };
 
     // A new run to write.
@@ -255,29 +256,23 @@ public:
         return RunWriter(created.fd, created.path);
     }
 
-    // Merges the first runs, a batch at a time, until one merge can take them all.
+    // Merges the newest batch of runs into one once they have been through as many merges
+    // (and so are about as large), and again up the levels, so that each record goes
+    // through a merge about once for every batch-fold of the input; then keeps at most a
+    // batch of runs (open files).
     std::string reduce() {
-        while (runs.size() > batchSize) {
-            std::vector<Run> batch(runs.begin(), runs.begin() + batchSize);
-            runs.erase(runs.begin(), runs.begin() + batchSize);
-            std::string failure;
-            std::optional<RunWriter> merged = startRun(failure);
-            if (!merged)
-                return failure;
-            // The merged run takes the place of its batch: ties keep the input's order.
-            std::rotate(runs.rbegin(), runs.rbegin() + 1, runs.rend());
-            failure = mergeInto(batch, [&](std::string_view keys, std::string_view line) {
-                return merged->add(keys, line);
-            });
-            if (failure.empty())
-                failure = merged->finish();
-            if (!failure.empty())
+        while (runs.size() >= batchSize &&
+               std::all_of(runs.end() - batchSize, runs.end(),
+                           [this](const Run& run) { return run.level == runs.back().level; })) {
+            if (std::string failure = mergeNewest(batchSize); !failure.empty())
                 return failure;
         }
-        return {};
+        return fitBatch();
     }
 
     std::string mergeAll(const MergeEmit& emit) {
+        if (std::string failure = fitBatch(); !failure.empty())
+            return failure;
         std::vector<Run> all = std::move(runs);
         runs.clear();
         return mergeInto(all, emit);
@@ -291,6 +286,37 @@ public:
     }
 
 private:
+    // Merges the newest runs, the smallest, until one merge can take them all.
+    std::string fitBatch() {
+        while (runs.size() > batchSize) {
+            const std::size_t count = std::min<std::size_t>(batchSize, runs.size() - batchSize + 1);
+            if (std::string failure = mergeNewest(count); !failure.empty())
+                return failure;
+        }
+        return {};
+    }
+
+    // Merges the newest `count` runs into one, which takes their place: ties keep the
+    // input's order.
+    std::string mergeNewest(std::size_t count) {
+        std::vector<Run> batch(runs.end() - static_cast<std::ptrdiff_t>(count), runs.end());
+        runs.resize(runs.size() - count);
+        unsigned level = 0;
+        for (const Run& run : batch)
+            level = std::max(level, run.level + 1);
+        std::string failure;
+        std::optional<RunWriter> merged = startRun(failure);
+        if (!merged) {
+            runs.insert(runs.end(), batch.begin(), batch.end()); // to be removed
+            return failure;
+        }
+        runs.back().level = level;
+        failure = mergeInto(batch, [&](std::string_view keys, std::string_view line) {
+            return merged->add(keys, line);
+        });
+        return failure.empty() ? merged->finish() : failure;
+    }
+
     std::string mergeInto(const std::vector<Run>& batch, const MergeEmit& emit) {
         std::vector<std::unique_ptr<RunReader>> sources;
         std::vector<MergeSource*> pointers;
