@@ -27,9 +27,9 @@ fi
 mkdir -p "$work/tmp"
 
 # A piece of real-looking lines, repeated (with a running number, so that lines differ) up
-# to the size asked for.
+# to the size asked for; awk counts bytes only in the C locale.
 "$root/scripts/make-mixed-lines" --lines 400000 --seed 7 >"$work/piece.txt"
-awk -v want=$((size_mb * 1024 * 1024)) '
+LC_ALL=C awk -v want=$((size_mb * 1024 * 1024)) '
     { line[NR] = $0 }
     END { total = 0; for (round = 1; total < want; round++) for (i = 1; i <= NR && total < want; i++) { s = line[i] " " round; print s; total += length(s) + 1 } }' \
     "$work/piece.txt" >"$work/big.txt"

@@ -10,12 +10,13 @@
 #include "cli/OutputFile.h"
 #include "cli/RecordCutting.h"
 #include "cli/RecordKeyBuilder.h"
+#include "cli/RecordSorting.h"
 #include "cli/RunFile.h"
 #include "cli/RunMerge.h"
 #include "cli/TemporaryFiles.h"
-#include "collation/IdenticalLevel.h"
 #include "io/TextDecoding.h"
 #include "sorting/runBoth.h"
+#include "sorting/sortWordList.h"
 #include "tartivo/Collator.h"
 
 #include <algorithm>
@@ -129,6 +130,39 @@ OpenedInput openInput(const std::string& file) {
     return {fd, {}};
 }
 
+// The order of records as runs and merges see it, for one thread: their compared keys,
+// then the whole-line tie-break of the sort in memory for records whose keys are equal.
+// With the input position as the last resort (-s, -u with keys), records with equal keys
+// keep the order of their sources.
+class RecordKeys {
+public:
+    RecordKeys(const ComparisonPlan& plan, const Collator& collator)
+        : plan(plan), builder(plan, collator) {}
+
+    void buildKeys(std::string_view record, std::string& keys) { builder.appendKeys(record, keys); }
+
+    // Orders two records with equal keys as the sort in memory does.
+    int tieBreak(std::string_view a, std::string_view b) {
+        if (plan.lastResort == LastResort::position || a == b)
+            return 0;
+        first.clear();
+        second.clear();
+        builder.appendTieBreak(decodedUnits(a, buffer), 0, first);
+        builder.appendTieBreak(decodedUnits(b, buffer), 0, second);
+        return std::string_view(first).compare(second);
+    }
+
+    TieBreak tieBreaker() {
+        return [this](std::string_view a, std::string_view b) { return tieBreak(a, b); };
+    }
+
+private:
+    const ComparisonPlan& plan;
+    RecordKeyBuilder<char> builder;
+    std::u16string buffer;
+    std::string first, second;
+};
+
 // Where the sorted records go: the output (standard output, or -o's file, which is opened
 // only when the first record is ready, after every input has been read) with -u's rule.
 class OutputSink {
@@ -136,18 +170,17 @@ public:
     OutputSink(const Options& options, const ComparisonPlan& plan)
         : options(options), plan(plan) {}
 
-    std::string add(std::string_view key, std::size_t keysLength, std::string_view line) {
+    std::string add(std::string_view keys, std::string_view line) {
         if (!opened) {
             if (std::string failure = open(); !failure.empty())
                 return failure;
         }
-        if (started && plan.uniqueByKey &&
-            key.substr(0, keysLength) == std::string_view(previous))
+        if (started && plan.uniqueByKey && keys == std::string_view(previous))
             return {};
         if (started && plan.uniqueLines && line == std::string_view(previous))
             return {};
         if (plan.uniqueByKey)
-            previous.assign(key.substr(0, keysLength));
+            previous.assign(keys);
         else if (plan.uniqueLines)
             previous.assign(line);
         started = true;
@@ -193,43 +226,6 @@ private:
     std::string pending;
 };
 
-// The compared key of each record as runs store it: the plan's keys, then with -s (and -u
-// with keys) the record's place in the input. The whole-line tie-break of the sort in memory
-// is worked out only for records whose keys are equal.
-class RecordKeys {
-public:
-    RecordKeys(const ComparisonPlan& plan, const Collator& collator)
-        : plan(plan), builder(plan, collator) {}
-
-    // The key of record, which starts `position` bytes into the input; returns the length
-    // of its keys.
-    std::size_t build(std::string_view record, uint64_t position, std::string& key) {
-        key.clear();
-        builder.appendKeys(record, key);
-        const std::size_t keysLength = key.size();
-        if (plan.lastResort == LastResort::position)
-            appendBigEndian(position, key);
-        return keysLength;
-    }
-
-    // Orders two records with equal keys as the sort in memory does.
-    int tieBreak(std::string_view a, std::string_view b) {
-        if (plan.lastResort == LastResort::position || a == b)
-            return 0;
-        first.clear();
-        second.clear();
-        builder.appendTieBreak(decodedUnits(a, buffer), 0, first);
-        builder.appendTieBreak(decodedUnits(b, buffer), 0, second);
-        return std::string_view(first).compare(second);
-    }
-
-private:
-    const ComparisonPlan& plan;
-    RecordKeyBuilder<char> builder;
-    std::u16string buffer;
-    std::string first, second;
-};
-
 // The runs made so far, each a temporary file, and the merge of too many of them into one.
 class Runs {
 public:
@@ -239,6 +235,7 @@ public:
     struct Run {
         int fd;
         std::string path;
+        unsigned level = 0; // how many merges its records have been through
     };
 
     // A new run to write.
@@ -259,30 +256,23 @@ public:
         return RunWriter(created.fd, created.path);
     }
 
-    // Merges the first runs, a batch at a time, until one merge can take them all.
+    // Merges the newest batch of runs into one once they have been through as many merges
+    // (and so are about as large), and again up the levels, so that each record goes
+    // through a merge about once for every batch-fold of the input; then keeps at most a
+    // batch of runs (open files).
     std::string reduce() {
-        while (runs.size() > batchSize) {
-            std::vector<Run> batch(runs.begin(), runs.begin() + batchSize);
-            runs.erase(runs.begin(), runs.begin() + batchSize);
-            std::string failure;
-            std::optional<RunWriter> merged = startRun(failure);
-            if (!merged)
-                return failure;
-            // The merged run takes the place of its batch: ties keep the input's order.
-            std::rotate(runs.rbegin(), runs.rbegin() + 1, runs.rend());
-            failure = mergeInto(batch, [&](std::string_view key, std::size_t keysLength,
-                                           std::string_view line) {
-                return merged->add(key, keysLength, line);
-            });
-            if (failure.empty())
-                failure = merged->finish();
-            if (!failure.empty())
+        while (runs.size() >= batchSize &&
+               std::all_of(runs.end() - batchSize, runs.end(),
+                           [this](const Run& run) { return run.level == runs.back().level; })) {
+            if (std::string failure = mergeNewest(batchSize); !failure.empty())
                 return failure;
         }
-        return {};
+        return fitBatch();
     }
 
     std::string mergeAll(const MergeEmit& emit) {
+        if (std::string failure = fitBatch(); !failure.empty())
+            return failure;
         std::vector<Run> all = std::move(runs);
         runs.clear();
         return mergeInto(all, emit);
@@ -296,6 +286,37 @@ public:
     }
 
 private:
+    // Merges the newest runs, the smallest, until one merge can take them all.
+    std::string fitBatch() {
+        while (runs.size() > batchSize) {
+            const std::size_t count = std::min<std::size_t>(batchSize, runs.size() - batchSize + 1);
+            if (std::string failure = mergeNewest(count); !failure.empty())
+                return failure;
+        }
+        return {};
+    }
+
+    // Merges the newest `count` runs into one, which takes their place: ties keep the
+    // input's order.
+    std::string mergeNewest(std::size_t count) {
+        std::vector<Run> batch(runs.end() - static_cast<std::ptrdiff_t>(count), runs.end());
+        runs.resize(runs.size() - count);
+        unsigned level = 0;
+        for (const Run& run : batch)
+            level = std::max(level, run.level + 1);
+        std::string failure;
+        std::optional<RunWriter> merged = startRun(failure);
+        if (!merged) {
+            runs.insert(runs.end(), batch.begin(), batch.end()); // to be removed
+            return failure;
+        }
+        runs.back().level = level;
+        failure = mergeInto(batch, [&](std::string_view keys, std::string_view line) {
+            return merged->add(keys, line);
+        });
+        return failure.empty() ? merged->finish() : failure;
+    }
+
     std::string mergeInto(const std::vector<Run>& batch, const MergeEmit& emit) {
         std::vector<std::unique_ptr<RunReader>> sources;
         std::vector<MergeSource*> pointers;
@@ -316,87 +337,66 @@ private:
     std::vector<Run> runs;
 };
 
-// The records of part of a piece, keyed and sorted.
-class SortedPart {
-public:
-    SortedPart(std::string_view text, std::size_t firstByte, const ComparisonPlan& plan,
-               RecordKeys& keys)
-        : text(text), keys(keys) {
-        allKeys.reserve(2 * text.size());
-        std::string key;
-        for (std::size_t start = 0; start < text.size();) {
-            bool unclosed = false;
-            const std::size_t end = recordEnd(text, start, plan.format, unclosed);
-            const std::size_t keysLength = keys.build(text.substr(start, end - start),
-                                                      firstByte + start, key);
-            records.push_back({prefixOf(key), allKeys.size(), key.size(), keysLength, start,
-                               end - start});
-            allKeys += key;
-            start = end + 1;
-        }
-        std::sort(records.begin(), records.end(),
-                  [this](const Keyed& a, const Keyed& b) { return compare(a, *this, b) < 0; });
-    }
-
-    struct Keyed {
-        uint64_t prefix;
-        std::size_t keyAt, keyLength, keysLength, lineAt, lineLength;
-    };
-    std::vector<Keyed> records;
-
-    std::string_view keyOf(const Keyed& r) const { return {allKeys.data() + r.keyAt, r.keyLength}; }
-    std::string_view lineOf(const Keyed& r) const { return text.substr(r.lineAt, r.lineLength); }
-
-    // The order of a record of this part and one of `other`'s (or this part's own).
-    int compare(const Keyed& a, const SortedPart& other, const Keyed& b) const {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix ? -1 : 1;
-        const int order = keyOf(a).compare(other.keyOf(b));
-        return order != 0 ? order : keys.tieBreak(lineOf(a), other.lineOf(b));
-    }
-
-private:
-    static uint64_t prefixOf(std::string_view key) {
-        uint64_t prefix = 0;
-        for (std::size_t i = 0; i < 8; ++i)
-            prefix = prefix << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0U);
-        return prefix;
-    }
-
-    std::string_view text;
-    RecordKeys& keys;
-    std::string allKeys;
+// The order of a piece's records, as the sort in memory gives it (-u's repeated keys left
+// out; repeated lines not yet).
+struct PieceOrder {
+    WordOrder order;
+    bool backwards = false; // the whole-line sort's -r, read from the end
+    std::size_t size() const { return order.size(); }
+    WordSpan operator[](std::size_t i) const { return order[backwards ? order.size() - 1 - i : i]; }
 };
 
-// Where a piece is cut for two threads: after the record that holds its middle.
-std::size_t middleOf(std::string_view piece, const ComparisonPlan& plan) {
-    const std::size_t found = piece.find(plan.format.terminator, piece.size() / 2);
-    return found == std::string_view::npos ? piece.size() : found + 1;
+PieceOrder sortPiece(std::string_view piece, const Options& options, const ComparisonPlan& plan,
+                     const Collator& collator) {
+    if (!options.usesFields())
+        return {sortWords(piece, collator.data(), collator.levels()), plan.reverse};
+    return {std::move(sortRecords(piece, plan, collator).order), false};
 }
 
-// Sorts one piece's records by their compared keys, its halves on two threads, and writes
-// them as a run.
-std::string writeSortedRun(std::string_view piece, uint64_t firstByte, const ComparisonPlan& plan,
-                           RecordKeys& firstKeys, RecordKeys& secondKeys, Runs& runs) {
-    const std::size_t middle = middleOf(piece, plan);
-    std::optional<SortedPart> halves[2];
-    runBoth([&] { halves[0].emplace(piece.substr(0, middle), firstByte, plan, firstKeys); },
-            [&] { halves[1].emplace(piece.substr(middle), firstByte + middle, plan, secondKeys); });
+// Sorts one piece's records as the sort in memory does and writes them as a run, a block
+// of records at a time, each block's records keyed and laid out as the run holds them on
+// two threads, each from its half.
+std::string writeSortedRun(std::string_view piece, const Options& options, const ComparisonPlan& plan,
+                           const Collator& collator, RecordKeys& firstKeys, RecordKeys& secondKeys,
+                           Runs& runs) {
+    const PieceOrder order = sortPiece(piece, options, plan, collator);
+    std::string halves[2];
+    const auto lineAt = [&](std::size_t i) {
+        const WordSpan span = order[i];
+        return piece.substr(span.offset, span.length);
+    };
+    std::string scratch[2];
+    const auto layOut = [&](std::size_t from, std::size_t to, RecordKeys& keys, int half) {
+        std::string& out = halves[half];
+        std::string& lineKeys = scratch[half];
+        out.clear();
+        // The records lie all over the piece: asking for one a few records ahead lets
+        // the waits for memory overlap.
+        constexpr std::size_t ahead = 16;
+        for (std::size_t i = from; i < to; ++i) {
+            if (i + ahead < to)
+                __builtin_prefetch(piece.data() + order[i + ahead].offset);
+            const std::string_view line = lineAt(i);
+            if (plan.uniqueLines && i > 0 && line == lineAt(i - 1))
+                continue;
+            lineKeys.clear();
+            keys.buildKeys(line, lineKeys);
+            appendRunRecord(lineKeys, line, out);
+        }
+    };
     std::string failure;
     std::optional<RunWriter> run = runs.startRun(failure);
     if (!run)
         return failure;
-    const SortedPart& first = *halves[0];
-    const SortedPart& second = *halves[1];
-    std::size_t i = 0, j = 0;
-    while (failure.empty() && (i < first.records.size() || j < second.records.size())) {
-        // Among equals the first half's record, which comes first in the input.
-        const bool fromFirst = j == second.records.size() ||
-                               (i < first.records.size() &&
-                                first.compare(first.records[i], second, second.records[j]) <= 0);
-        const SortedPart& part = fromFirst ? first : second;
-        const auto& r = fromFirst ? first.records[i++] : second.records[j++];
-        failure = run->add(part.keyOf(r), r.keysLength, part.lineOf(r));
+    constexpr std::size_t blockRecords = std::size_t{1} << 15;
+    for (std::size_t from = 0; failure.empty() && from < order.size(); from += blockRecords) {
+        const std::size_t to = std::min(order.size(), from + blockRecords);
+        const std::size_t middle = from + (to - from) / 2;
+        runBoth([&] { layOut(from, middle, firstKeys, 0); },
+                [&] { layOut(middle, to, secondKeys, 1); });
+        failure = run->write(halves[0]);
+        if (failure.empty())
+            failure = run->write(halves[1]);
     }
     return failure.empty() ? run->finish() : failure;
 }
@@ -451,13 +451,12 @@ bool sortsOnDisk(const Options& options) {
 int sortOnDisk(const Options& options, const ComparisonPlan& plan, const Collator& collator) {
     TemporaryFiles temporaries(options.temporaryDirectories);
     RecordKeys firstKeys(plan, collator), secondKeys(plan, collator);
-    const TieBreak tieBreak = [&firstKeys](std::string_view a, std::string_view b) {
-        return firstKeys.tieBreak(a, b);
-    };
+    const TieBreak tieBreak = firstKeys.tieBreaker();
     Runs runs(temporaries, options.batchSize.value_or(defaultBatchSize), tieBreak);
-    // A piece's text, its records and their keys share the buffer.
-    const auto pieceBytes = static_cast<std::size_t>(bufferSizeOf(options) / 5);
-    uint64_t firstByte = 0;
+    // A piece's text, its records and the keys of those that share a prefix with another
+    // take about two and a half times the piece (the keys of a run are built a block at
+    // a time).
+    const auto pieceBytes = static_cast<std::size_t>(bufferSizeOf(options) * 2 / 5);
     for (const std::string& file : options.files) {
         const OpenedInput input = openInput(file);
         if (input.fd < 0)
@@ -470,8 +469,7 @@ int sortOnDisk(const Options& options, const ComparisonPlan& plan, const Collato
                 return finishWith(failure);
             if (piece.empty())
                 break;
-            failure = writeSortedRun(piece, firstByte, plan, firstKeys, secondKeys, runs);
-            firstByte += piece.size();
+            failure = writeSortedRun(piece, options, plan, collator, firstKeys, secondKeys, runs);
             if (failure.empty())
                 failure = runs.reduce();
             if (!failure.empty())
@@ -480,9 +478,7 @@ int sortOnDisk(const Options& options, const ComparisonPlan& plan, const Collato
     }
     OutputSink sink(options, plan);
     std::string failure = runs.mergeAll(
-        [&sink](std::string_view key, std::size_t keysLength, std::string_view line) {
-            return sink.add(key, keysLength, line);
-        });
+        [&sink](std::string_view keys, std::string_view line) { return sink.add(keys, line); });
     if (failure.empty())
         failure = sink.finish();
     return finishWith(failure);
@@ -493,10 +489,8 @@ namespace {
 // An input that -m takes as sorted, keyed a record at a time as it is read.
 class SortedInput final : public MergeSource {
 public:
-    SortedInput(const std::string& name, int fd, const ComparisonPlan& plan, RecordKeys& keys,
-                uint64_t firstPosition)
-        : pieces(name, fd, plan.format, std::size_t{1} << 16), plan(plan), keys(keys),
-          position(firstPosition) {}
+    SortedInput(const std::string& name, int fd, const ComparisonPlan& plan, RecordKeys& keyer)
+        : pieces(name, fd, plan.format, std::size_t{1} << 20), plan(plan), keyer(keyer) {}
 
     bool next(std::string& failure) override {
         if (at >= piece.size()) {
@@ -509,22 +503,20 @@ public:
         const std::size_t end = recordEnd(piece, at, plan.format, unclosed);
         record = piece.substr(at, end - at);
         at = end + 1;
-        keysPart = keys.build(record, position++, currentKey);
+        currentKeys.clear();
+        keyer.buildKeys(record, currentKeys);
         return true;
     }
-    std::string_view key() const override { return currentKey; }
-    std::size_t keysLength() const override { return keysPart; }
+    std::string_view keys() const override { return currentKeys; }
     std::string_view line() const override { return record; }
 
 private:
     RecordPieces pieces;
     const ComparisonPlan& plan;
-    RecordKeys& keys;
-    uint64_t position;
+    RecordKeys& keyer;
     std::string_view piece, record;
     std::size_t at = 0;
-    std::string currentKey;
-    std::size_t keysPart = 0;
+    std::string currentKeys;
 };
 
 } // namespace
@@ -570,23 +562,19 @@ int mergeSortedInputs(const Options& options, const ComparisonPlan& plan,
     RecordKeys keys(plan, collator);
     std::vector<std::unique_ptr<SortedInput>> inputs;
     std::vector<MergeSource*> sources;
-    for (std::size_t i = 0; i < options.files.size(); ++i) {
-        const OpenedInput input = openMergeInput(options.files[i], options, temporaries);
+    for (const std::string& file : options.files) {
+        const OpenedInput input = openMergeInput(file, options, temporaries);
         if (input.fd < 0)
             return finishWith(input.failure);
-        // Inputs take positions far apart, so that -s keeps each input's records together
-        // in input order.
-        inputs.push_back(std::make_unique<SortedInput>(options.files[i], input.fd, plan, keys,
-                                                       uint64_t{i} << 40));
+        // Records with equal keys keep the order of the inputs, which -s asks for.
+        inputs.push_back(std::make_unique<SortedInput>(file, input.fd, plan, keys));
         sources.push_back(inputs.back().get());
     }
     OutputSink sink(options, plan);
-    const TieBreak tieBreak = [&keys](std::string_view a, std::string_view b) {
-        return keys.tieBreak(a, b);
-    };
-    std::string failure =
-        mergeSources(sources, tieBreak, [&sink](std::string_view key, std::size_t keysLength,
-                                      std::string_view line) { return sink.add(key, keysLength, line); });
+    std::string failure = mergeSources(sources, keys.tieBreaker(),
+                                       [&sink](std::string_view lineKeys, std::string_view line) {
+                                           return sink.add(lineKeys, line);
+                                       });
     if (failure.empty())
         failure = sink.finish();
     return finishWith(failure);

@@ -4,28 +4,41 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace tartivo::cli {
 
 namespace {
 
-constexpr std::size_t headerBytes = 3 * sizeof(uint64_t);
+constexpr std::size_t headerBytes = 2 * sizeof(uint32_t);
 constexpr std::size_t writeChunk = std::size_t{1} << 20;
+constexpr std::size_t readChunk = std::size_t{1} << 20;
 
-void put(std::string& out, uint64_t value) {
+template <typename Value> void put(std::string& out, Value value) {
     char bytes[sizeof value];
     std::memcpy(bytes, &value, sizeof value);
     out.append(bytes, sizeof value);
 }
 
-uint64_t get(const char* at) {
-    uint64_t value;
+template <typename Value> Value get(const char* at) {
+    Value value;
     std::memcpy(&value, at, sizeof value);
     return value;
 }
 
 } // namespace
+
+void appendRunRecord(std::string_view keys, std::string_view line, std::string& out) {
+    constexpr std::size_t most = std::numeric_limits<uint32_t>::max();
+    if (keys.size() > most || line.size() > most)
+        throw std::length_error("record over 4 GiB");
+    put(out, static_cast<uint32_t>(keys.size()));
+    put(out, static_cast<uint32_t>(line.size()));
+    out += keys;
+    out += line;
+}
 
 RunWriter::RunWriter(int fd, std::string path) : fd(fd), path(std::move(path)) {
     buffer.reserve(writeChunk + 4096);
@@ -41,13 +54,16 @@ RunWriter::RunWriter(RunWriter&& other) noexcept
     other.fd = -1;
 }
 
-std::string RunWriter::add(std::string_view key, std::size_t keysLength, std::string_view line) {
-    put(buffer, key.size());
-    put(buffer, keysLength);
-    put(buffer, line.size());
-    buffer += key;
-    buffer += line;
+std::string RunWriter::add(std::string_view keys, std::string_view line) {
+    appendRunRecord(keys, line, buffer);
     return buffer.size() >= writeChunk ? flush() : std::string();
+}
+
+std::string RunWriter::write(std::string_view records) {
+    if (std::string failure = flush(); !failure.empty())
+        return failure;
+    const int error = writeAll(fd, records);
+    return error == 0 ? std::string() : "write failed: " + path + ": " + std::strerror(error);
 }
 
 std::string RunWriter::flush() {
@@ -65,7 +81,7 @@ std::string RunWriter::finish() {
 }
 
 RunReader::RunReader(int fd, std::string path)
-    : fd(fd), path(std::move(path)), buffer(std::size_t{1} << 18) {}
+    : fd(fd), path(std::move(path)), buffer(readChunk) {}
 
 RunReader::~RunReader() {
     if (fd >= 0)
@@ -96,19 +112,18 @@ bool RunReader::fill(std::size_t wanted, std::string& failure) {
 }
 
 bool RunReader::next(std::string& failure) {
-    at = keyAt + keyLength + lineLength;
+    at = keysAt + keysLength + lineLength;
     if (!fill(headerBytes, failure))
         return false;
-    keyLength = get(data() + at);
-    keysPart = get(data() + at + sizeof(uint64_t));
-    lineLength = get(data() + at + 2 * sizeof(uint64_t));
+    keysLength = get<uint32_t>(buffer.data() + at);
+    lineLength = get<uint32_t>(buffer.data() + at + sizeof(uint32_t));
     at += headerBytes;
-    if (!fill(keyLength + lineLength, failure)) {
+    if (!fill(keysLength + lineLength, failure)) {
         if (failure.empty())
             failure = "read failed: " + path + ": the file ends inside a record";
         return false;
     }
-    keyAt = at;
+    keysAt = at;
     return true;
 }
 

@@ -10,9 +10,13 @@
 
 namespace tartivo::cli {
 
-// A sorted run on disk: its records in order, each with its compared key, so that merging
-// never keys a record again. A record is its key's length, the length of the key's part
-// before the tie-break (what -u with keys compares), the line's length, the key, the line.
+// A sorted run on disk: its records in order, each with its compared keys, so that merging
+// never keys a record again. A record is the keys' length and the line's (four bytes each),
+// the keys, the line.
+
+// Appends a record as a run holds it (std::length_error for keys or a line over 4 GiB).
+void appendRunRecord(std::string_view keys, std::string_view line, std::string& out);
+
 class RunWriter {
 public:
     RunWriter(int fd, std::string path);
@@ -20,7 +24,8 @@ public:
     RunWriter(RunWriter&& other) noexcept;
     RunWriter& operator=(RunWriter&&) = delete;
     // Each returns an empty string, or GNU sort's "write failed: F: reason".
-    std::string add(std::string_view key, std::size_t keysLength, std::string_view line);
+    std::string add(std::string_view keys, std::string_view line);
+    std::string write(std::string_view records); // laid out by appendRunRecord
     std::string finish(); // writes what is buffered and closes the file
 
 private:
@@ -39,13 +44,13 @@ public:
 
     // Moves to the next record: false at the end, or with failure set ("read failed: ...").
     bool next(std::string& failure) override;
-    std::string_view key() const override { return {data() + keyAt, keyLength}; }
-    std::size_t keysLength() const override { return keysPart; }
-    std::string_view line() const override { return {data() + keyAt + keyLength, lineLength}; }
+    std::string_view keys() const override { return {buffer.data() + keysAt, keysLength}; }
+    std::string_view line() const override {
+        return {buffer.data() + keysAt + keysLength, lineLength};
+    }
     const std::string& name() const { return path; }
 
 private:
-    const char* data() const { return buffer.data(); }
     // Makes `wanted` bytes from `at` available; false at the end of the file.
     bool fill(std::size_t wanted, std::string& failure);
 
@@ -53,7 +58,7 @@ private:
     std::string path;
     std::vector<char> buffer;
     std::size_t at = 0, end = 0;
-    std::size_t keyAt = 0, keyLength = 0, keysPart = 0, lineLength = 0;
+    std::size_t keysAt = 0, keysLength = 0, lineLength = 0;
 };
 
 } // namespace tartivo::cli

@@ -1,23 +1,32 @@
 #include "cli/RunMerge.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace tartivo::cli {
 
 namespace {
+
+// The first eight bytes of keys as a number, zero past their end: most comparisons of keys
+// end there.
+uint64_t prefixOf(std::string_view keys) {
+    uint64_t prefix = 0;
+    for (std::size_t i = 0; i < sizeof prefix; ++i)
+        prefix = prefix << 8 | (i < keys.size() ? static_cast<unsigned char>(keys[i]) : 0U);
+    return prefix;
+}
 
 // A tournament of losers over the sources: each record costs about log2(k) key
 // comparisons, and only along one path from a leaf to the root.
 class LoserTree {
 public:
     LoserTree(const std::vector<MergeSource*>& sources, const TieBreak& tieBreak)
-        : sources(sources), tieBreak(tieBreak), live(sources.size(), true), tree(sources.size(), 0) {}
+        : sources(sources), tieBreak(tieBreak), live(sources.size(), true),
+          prefixes(sources.size(), 0), tree(sources.size(), 0) {}
 
     std::string start() {
-        std::string failure;
         for (std::size_t i = 0; i < sources.size(); ++i) {
-            live[i] = sources[i]->next(failure);
-            if (!failure.empty())
+            if (std::string failure = load(i); !failure.empty())
                 return failure;
         }
         winner = build(1);
@@ -29,9 +38,7 @@ public:
     MergeSource& least() const { return *sources[winner]; }
 
     std::string advance() {
-        std::string failure;
-        live[winner] = sources[winner]->next(failure);
-        if (!failure.empty())
+        if (std::string failure = load(winner); !failure.empty())
             return failure;
         // Replay from the winner's leaf to the root.
         std::size_t current = winner;
@@ -44,10 +51,20 @@ public:
     }
 
 private:
+    std::string load(std::size_t i) {
+        std::string failure;
+        live[i] = sources[i]->next(failure);
+        if (live[i])
+            prefixes[i] = prefixOf(sources[i]->keys());
+        return failure;
+    }
+
     bool before(std::size_t a, std::size_t b) const {
         if (!live[a] || !live[b])
             return live[a];
-        int order = sources[a]->key().compare(sources[b]->key());
+        if (prefixes[a] != prefixes[b])
+            return prefixes[a] < prefixes[b];
+        int order = sources[a]->keys().compare(sources[b]->keys());
         if (order == 0)
             order = tieBreak(sources[a]->line(), sources[b]->line());
         return order < 0 || (order == 0 && a < b);
@@ -68,6 +85,7 @@ private:
     const std::vector<MergeSource*>& sources;
     const TieBreak& tieBreak;
     std::vector<bool> live;
+    std::vector<uint64_t> prefixes;
     std::vector<std::size_t> tree;
     std::size_t winner = 0;
 };
@@ -82,7 +100,7 @@ std::string mergeSources(const std::vector<MergeSource*>& sources, const TieBrea
     std::string failure = tree.start();
     while (failure.empty() && !tree.empty()) {
         const MergeSource& least = tree.least();
-        failure = emit(least.key(), least.keysLength(), least.line());
+        failure = emit(least.keys(), least.line());
         if (failure.empty())
             failure = tree.advance();
     }

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         TARTIVO_FUZZ_CHECK(file.fd >= 0);
         RunWriter writer(file.fd, file.path);
         for (const Record& record : run)
-            TARTIVO_FUZZ_CHECK(writer.add(record.key, record.key.size() / 2, record.line).empty());
+            TARTIVO_FUZZ_CHECK(writer.add(record.key, record.line).empty());
         TARTIVO_FUZZ_CHECK(writer.finish().empty());
         sources.push_back(std::make_unique<RunReader>(::open(file.path.c_str(), O_RDONLY), file.path));
         pointers.push_back(sources.back().get());
@@ -74,8 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::vector<std::pair<std::string, std::string>> merged;
     const std::string failure = mergeSources(
         pointers, [](std::string_view a, std::string_view b) { return a.compare(b); },
-        [&](std::string_view key, std::size_t keysLength, std::string_view line) {
-            TARTIVO_FUZZ_CHECK(keysLength == key.size() / 2);
+        [&](std::string_view key, std::string_view line) {
             merged.emplace_back(key, line);
             return std::string();
         });
