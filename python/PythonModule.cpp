@@ -476,7 +476,7 @@ py::list sortOf(const Collator& collator, const py::iterable& words, const py::o
         if (!key.is_none() || (reverse && collator.strength() != Strength::identical))
             keepInputOrderOfTies(collator, order, texts.units(), reverse);
         PyObject** const sorted = items.data();
-        const std::vector<PyObject*> unsorted(sorted, sorted + count);
+        const std::vector<PyObject*, HugePageAllocator<PyObject*>> unsorted(sorted, sorted + count);
         for (std::size_t i = 0; !interrupted && i < count; ++i)
             sorted[i] = unsorted[order[reverse ? count - 1 - i : i]];
     }
