@@ -286,25 +286,24 @@ describe('word counts and search', () => {
         await page.close();
     });
 
-    it('keeps the words with a prefix equal to the search at the chosen strength', async () => {
+    it('keeps the words that hold the search anywhere, at the chosen strength', async () => {
         const page = await open();
         const list = [...new Set(allWords)];
         await sortText(page, list.join('\n'));
+        // A start, a middle and an end of words, marks and look-alikes, and a miss.
         const cases = [['identical', 'کت'], ['primary', 'کِت'], ['primary', 'بھ'], ['secondary', 'ب'],
-            ['identical', 'نہیں-ملے-گا']];
+            ['primary', 'تاب'], ['primary', 'ی'], ['tertiary', 'ہ'], ['identical', 'نہیں-ملے-گا']];
         for (const [strength, query] of cases) {
-            const levels = { primary: 1, secondary: 2 }[strength] ?? 3;
             await choose(page, '#strength', strength);
             await afterResult(page, async () => {
                 await page.$eval('#search', (search, q) => { search.value = q; }, query);
                 await page.type('#search', ' ');
             });
-            // The oracle: the module's keys at that strength, of every prefix.
-            const collator = await Collator.create({ levels });
-            const same = (a, b) => Buffer.compare(Buffer.from(collator.key(a)), Buffer.from(collator.key(b))) === 0;
-            const expected = (await Collator.create({ strength })).sort(list).filter((word) => [...word].some((_, k) => same([...word].slice(0, k + 1).join(''), query)));
+            // The oracle: the module's collation search at that strength.
+            const collator = await Collator.create({ strength });
+            const expected = collator.sort(list).filter((word) => collator.find(word, query) !== null);
             const shown = await shownRows(page);
-            assert.deepEqual(shown, expected.slice(0, shown.length), `${query} at strength ${levels}`);
+            assert.deepEqual(shown, expected.slice(0, shown.length), `${query} at ${strength}`);
             assert.equal(shown.length, Math.min(expected.length, shown.length));
             const count = await page.$eval('#count', (element) => element.textContent);
             if (expected.length === list.length) assert.doesNotMatch(count, /ملے/);

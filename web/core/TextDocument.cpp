@@ -106,13 +106,7 @@ std::size_t TextDocument::search(const Collator& collator, std::u16string_view q
         // Copies of one value lie together: each is looked at once.
         if (k == 0 || value != lastValue) {
             lastValue = value;
-            lastMatched = false;
-            for (std::size_t end = 1; !lastMatched && end <= value.size(); ++end) {
-                // Only whole characters: not between the halves of a surrogate pair.
-                if (end < value.size() && (static_cast<char16_t>(value[end]) & 0xFC00) == 0xDC00)
-                    continue;
-                lastMatched = collator.compareKeys(value.substr(0, end), query) == 0;
-            }
+            lastMatched = collator.find(value, query).has_value();
         }
         if (lastMatched)
             shown.push_back(static_cast<uint32_t>(k));

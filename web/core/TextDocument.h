@@ -38,8 +38,8 @@ public:
     std::size_t sort(const Collator& collator, std::size_t column, bool unique, bool counts,
                      bool byCount);
 
-    // Keeps the result rows whose value has a prefix equal, by the collator's keys, to the
-    // query; an empty query keeps them all. Returns how many are shown.
+    // Keeps the result rows whose value holds the query, by the collator's search at its
+    // strength (Collator::find); an empty query keeps them all. Returns how many are shown.
     std::size_t search(const Collator& collator, std::u16string_view query);
 
     enum class Form { display = 0, save = 1 };
