@@ -32,8 +32,8 @@ bool tiesNeedSettling(const Collator& collator) {
     return collator.strength() != Strength::identical || compareBreaksTies(collator);
 }
 
-// Whether each word of the sort's order has a key equal to the next one's, for the words
-// at [from, to) of it. Such words share their first eight key bytes, which the sort kept:
+// Marks in tiedWithNext (all zero before) each word of the sort's order whose key equals
+// the next one's, for the words at [from, to) of it. Such words share their first eight key bytes, which the sort kept:
 // only neighbours that share them are keyed again, from their ninth byte, the whole key
 // only where the next eight agree too; a word's key piece is kept for its next neighbour.
 template <typename Unit>
@@ -46,19 +46,22 @@ void findTies(const Collator& collator, std::span<const std::basic_string_view<U
     std::string firstKey, secondKey;
     uint64_t secondPiece = 0;
     std::size_t pieceOf = positions.size(); // the place in the order whose piece secondPiece is
+    // Whether the words at `index` and after it must be read to tell: not known copies, and
+    // sharing their prefix.
+    const auto mustRead = [&](std::size_t index) {
+        return !sorted.copyOfPrevious(index + 1) && sorted.prefix(index) == sorted.prefix(index + 1);
+    };
     // Copies of a word lie all over the list: each is asked for a few places ahead.
     constexpr std::size_t lookAhead = 8;
     for (std::size_t index = from; index < to && index + 1 < positions.size(); ++index) {
         const std::size_t ahead = index + lookAhead;
-        if (ahead + 1 < positions.size() && !sorted.copyOfPrevious(ahead + 1) &&
-            sorted.prefix(ahead) == sorted.prefix(ahead + 1))
+        if (ahead + 1 < positions.size() && mustRead(ahead))
             __builtin_prefetch(words[positions[ahead]].data());
-        tiedWithNext[index] = 0;
         if (sorted.copyOfPrevious(index + 1)) {
             tiedWithNext[index] = 1;
             continue;
         }
-        if (sorted.prefix(index) != sorted.prefix(index + 1))
+        if (!mustRead(index))
             continue;
         const std::u16string_view a = utf16Units(words[positions[index]], first);
         const std::u16string_view b = utf16Units(words[positions[index + 1]], second);
@@ -75,7 +78,8 @@ void findTies(const Collator& collator, std::span<const std::basic_string_view<U
         secondKey.clear();
         walk.appendSortKey(a, levels, firstKey);
         walk.appendSortKey(b, levels, secondKey);
-        tiedWithNext[index] = firstKey == secondKey ? 1 : 0;
+        if (firstKey == secondKey)
+            tiedWithNext[index] = 1;
     }
 }
 
