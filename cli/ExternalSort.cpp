@@ -10,19 +10,26 @@
 #include "cli/OutputFile.h"
 #include "cli/RecordCutting.h"
 #include "cli/RecordKeyBuilder.h"
-#include "cli/RecordSorting.h"
 #include "cli/RunFile.h"
 #include "cli/RunMerge.h"
 #include "cli/TemporaryFiles.h"
 #include "io/TextDecoding.h"
-#include "sorting/runBoth.h"
-#include "sorting/sortWordList.h"
+#include "cli/KeyStore.h"
+#include "sorting/HugePageAllocator.h"
+#include "sorting/KeyedRecord.h"
+#include "sorting/LineEnds.h"
+#include "sorting/keyInHalves.h"
+#include "sorting/sortByKeyPieces.h"
+#include "sorting/sortKeyedRecords.h"
 #include "tartivo/Collator.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
+#include <span>
+#include <stdexcept>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -337,66 +344,81 @@ private:
     std::vector<Run> runs;
 };
 
-// The order of a piece's records, as the sort in memory gives it (-u's repeated keys left
-// out; repeated lines not yet).
-struct PieceOrder {
-    WordOrder order;
-    bool backwards = false; // the whole-line sort's -r, read from the end
-    std::size_t size() const { return order.size(); }
-    WordSpan operator[](std::size_t i) const { return order[backwards ? order.size() - 1 - i : i]; }
-};
+using PieceRecords = std::vector<KeyedRecord, HugePageAllocator<KeyedRecord>>;
 
-PieceOrder sortPiece(std::string_view piece, const Options& options, const ComparisonPlan& plan,
-                     const Collator& collator) {
-    if (!options.usesFields())
-        return {sortWords(piece, collator.data(), collator.levels()), plan.reverse};
-    return {std::move(sortRecords(piece, plan, collator).order), false};
+uint32_t narrowed(std::size_t size) {
+    if (size > std::numeric_limits<uint32_t>::max())
+        throw std::length_error("record or key over 4 GiB");
+    return static_cast<uint32_t>(size);
 }
 
-// Sorts one piece's records as the sort in memory does and writes them as a run, a block
-// of records at a time, each block's records keyed and laid out as the run holds them on
-// two threads, each from its half.
-std::string writeSortedRun(std::string_view piece, const Options& options, const ComparisonPlan& plan,
-                           const Collator& collator, RecordKeys& firstKeys, RecordKeys& secondKeys,
-                           Runs& runs) {
-    const PieceOrder order = sortPiece(piece, options, plan, collator);
-    std::string halves[2];
-    const auto lineAt = [&](std::size_t i) {
-        const WordSpan span = order[i];
-        return piece.substr(span.offset, span.length);
+// Cuts piece[begin, end) into out[0, count), each record with its whole compared keys,
+// kept in store.
+std::size_t keyRecords(std::string_view piece, std::size_t begin, std::size_t end,
+                       RecordFormat format, RecordKeys& keys, KeyStore& store, KeyedRecord* out,
+                       std::size_t count) {
+    std::string scratch;
+    std::size_t written = 0;
+    for (std::size_t start = begin; start < end && written < count;) {
+        bool unclosed = false; // never, without csv
+        const std::size_t stop = recordEnd(piece, start, format, unclosed);
+        scratch.clear();
+        keys.buildKeys(piece.substr(start, stop - start), scratch);
+        out[written++] = {keyPrefixOf(scratch), 0, store.keep(scratch), start,
+                          narrowed(scratch.size()), narrowed(stop - start)};
+        start = stop + 1;
+    }
+    return written;
+}
+
+// Sorts one piece's records and writes them as a run. Every record is keyed once, each
+// half of the piece on a thread of its own, and sorted by those keys as a merge compares
+// them (equal keys by the tie-break, then by position), so that the run's order is the
+// sort in memory's and its keys are at hand to be written.
+std::string writeSortedRun(std::string_view piece, const ComparisonPlan& plan,
+                           RecordKeys& firstKeys, RecordKeys& secondKeys, Runs& runs) {
+    bool unclosed = false;
+    const std::size_t cut =
+        std::min(recordEnd(piece, piece.size() / 2, plan.format, unclosed) + 1, piece.size());
+    PieceRecords records;
+    KeyStore stores[2];
+    keyInHalves(
+        records, cut, piece.size(),
+        [&](std::size_t begin, std::size_t end) {
+            return sort_detail::recordsIn(piece, begin, end, plan.format.terminator);
+        },
+        [&](int worker, std::size_t begin, std::size_t end, KeyedRecord* out, std::size_t count) {
+            const std::size_t written = keyRecords(piece, begin, end, plan.format,
+                                                   worker == 0 ? firstKeys : secondKeys,
+                                                   stores[worker], out, count);
+            return KeyedPart{written, written};
+        },
+        [] {});
+
+    const auto lineOf = [piece](const KeyedRecord& record) {
+        return piece.substr(record.offset, record.length);
     };
-    std::string scratch[2];
-    const auto layOut = [&](std::size_t from, std::size_t to, RecordKeys& keys, int half) {
-        std::string& out = halves[half];
-        std::string& lineKeys = scratch[half];
-        out.clear();
-        // The records lie all over the piece: asking for one a few records ahead lets
-        // the waits for memory overlap.
-        constexpr std::size_t ahead = 16;
-        for (std::size_t i = from; i < to; ++i) {
-            if (i + ahead < to)
-                __builtin_prefetch(piece.data() + order[i + ahead].offset);
-            const std::string_view line = lineAt(i);
-            if (plan.uniqueLines && i > 0 && line == lineAt(i - 1))
-                continue;
-            lineKeys.clear();
-            keys.buildKeys(line, lineKeys);
-            appendRunRecord(lineKeys, line, out);
-        }
+    const SettleTies settle = [&](std::span<KeyedRecord> run, int worker) {
+        RecordKeys& keys = worker == 0 ? firstKeys : secondKeys;
+        std::sort(run.begin(), run.end(), [&](const KeyedRecord& a, const KeyedRecord& b) {
+            const int order = keys.tieBreak(lineOf(a), lineOf(b));
+            return order != 0 ? order < 0 : a.offset < b.offset;
+        });
     };
+    sortKeyedRecords(records, settle, true);
+
     std::string failure;
     std::optional<RunWriter> run = runs.startRun(failure);
     if (!run)
         return failure;
-    constexpr std::size_t blockRecords = std::size_t{1} << 15;
-    for (std::size_t from = 0; failure.empty() && from < order.size(); from += blockRecords) {
-        const std::size_t to = std::min(order.size(), from + blockRecords);
-        const std::size_t middle = from + (to - from) / 2;
-        runBoth([&] { layOut(from, middle, firstKeys, 0); },
-                [&] { layOut(middle, to, secondKeys, 1); });
-        failure = run->write(halves[0]);
-        if (failure.empty())
-            failure = run->write(halves[1]);
+    for (std::size_t i = 0; failure.empty() && i < records.size(); ++i) {
+        const std::string_view key(records[i].key, records[i].keyLength);
+        const std::string_view line = lineOf(records[i]);
+        if (i > 0 && ((plan.uniqueLines && line == lineOf(records[i - 1])) ||
+                      (plan.uniqueByKey &&
+                       key == std::string_view(records[i - 1].key, records[i - 1].keyLength))))
+            continue; // the output would leave it out; ties keep the input's first
+        failure = run->add(key, line);
     }
     return failure.empty() ? run->finish() : failure;
 }
@@ -453,10 +475,8 @@ int sortOnDisk(const Options& options, const ComparisonPlan& plan, const Collato
     RecordKeys firstKeys(plan, collator), secondKeys(plan, collator);
     const TieBreak tieBreak = firstKeys.tieBreaker();
     Runs runs(temporaries, options.batchSize.value_or(defaultBatchSize), tieBreak);
-    // A piece's text, its records and the keys of those that share a prefix with another
-    // take about two and a half times the piece (the keys of a run are built a block at
-    // a time).
-    const auto pieceBytes = static_cast<std::size_t>(bufferSizeOf(options) * 2 / 5);
+    // A piece's text, its records and their keys take about four times the piece.
+    const auto pieceBytes = static_cast<std::size_t>(bufferSizeOf(options) / 4);
     for (const std::string& file : options.files) {
         const OpenedInput input = openInput(file);
         if (input.fd < 0)
@@ -469,7 +489,7 @@ int sortOnDisk(const Options& options, const ComparisonPlan& plan, const Collato
                 return finishWith(failure);
             if (piece.empty())
                 break;
-            failure = writeSortedRun(piece, options, plan, collator, firstKeys, secondKeys, runs);
+            failure = writeSortedRun(piece, plan, firstKeys, secondKeys, runs);
             if (failure.empty())
                 failure = runs.reduce();
             if (!failure.empty())

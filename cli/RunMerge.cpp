@@ -1,20 +1,13 @@
 #include "cli/RunMerge.h"
 
+#include "sorting/sortByKeyPieces.h"
+
 #include <algorithm>
 #include <cstdint>
 
 namespace tartivo::cli {
 
 namespace {
-
-// The first eight bytes of keys as a number, zero past their end: most comparisons of keys
-// end there.
-uint64_t prefixOf(std::string_view keys) {
-    uint64_t prefix = 0;
-    for (std::size_t i = 0; i < sizeof prefix; ++i)
-        prefix = prefix << 8 | (i < keys.size() ? static_cast<unsigned char>(keys[i]) : 0U);
-    return prefix;
-}
 
 // A tournament of losers over the sources: each record costs about log2(k) key
 // comparisons, and only along one path from a leaf to the root.
@@ -55,7 +48,7 @@ private:
         std::string failure;
         live[i] = sources[i]->next(failure);
         if (live[i])
-            prefixes[i] = prefixOf(sources[i]->keys());
+            prefixes[i] = keyPrefixOf(sources[i]->keys()); // most comparisons end there
         return failure;
     }
 

@@ -64,8 +64,12 @@ TEST(ExternalSortTest, RunsOnDiskGiveTheSortInMemory) {
         std::vector<std::string> inMemory{"--table", table};
         inMemory.insert(inMemory.end(), chosen.begin(), chosen.end());
         std::vector<std::string> onDisk = inMemory;
-        // A tiny buffer and merges of three runs at a time: many runs, merged in rounds.
-        onDisk.insert(onDisk.end(), {"-S", "1K", "-T", temporary, "--batch-size=3"});
+        // A tiny buffer and merges of three runs at a time: many runs, merged in rounds; in
+        // the last pass over the options, pieces of a few hundred records, whose equal keys
+        // the run's own sort settles.
+        const bool largerPieces = round >= 2 * optionSets.size();
+        onDisk.insert(onDisk.end(), {"-S", largerPieces ? "48K" : "1K", "-T", temporary,
+                                     "--batch-size=3"});
         inMemory.insert(inMemory.end(), files.begin(), files.end());
         onDisk.insert(onDisk.end(), files.begin(), files.end());
         SCOPED_TRACE(::testing::PrintToString(onDisk));
