@@ -19,6 +19,7 @@
 #include "sorting/KeyedRecord.h"
 #include "sorting/LineEnds.h"
 #include "sorting/keyInHalves.h"
+#include "sorting/runBoth.h"
 #include "sorting/sortByKeyPieces.h"
 #include "sorting/sortKeyedRecords.h"
 #include "tartivo/Collator.h"
@@ -27,6 +28,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <future>
 #include <limits>
 #include <span>
 #include <stdexcept>
@@ -407,18 +409,33 @@ std::string writeSortedRun(std::string_view piece, const ComparisonPlan& plan,
     };
     sortKeyedRecords(records, settle, true);
 
+    // Laid out a block of records at a time, each half of a block on a thread of its own:
+    // the records lie all over the piece, and the waits for memory are most of the work.
+    const auto layOut = [&](std::size_t from, std::size_t to, std::string& out) {
+        out.clear();
+        for (std::size_t i = from; i < to; ++i) {
+            const std::string_view key(records[i].key, records[i].keyLength);
+            const std::string_view line = lineOf(records[i]);
+            if (i > 0 && ((plan.uniqueLines && line == lineOf(records[i - 1])) ||
+                          (plan.uniqueByKey && key == std::string_view(records[i - 1].key,
+                                                                       records[i - 1].keyLength))))
+                continue; // the output would leave it out; ties keep the input's first
+            appendRunRecord(key, line, out);
+        }
+    };
     std::string failure;
     std::optional<RunWriter> run = runs.startRun(failure);
     if (!run)
         return failure;
-    for (std::size_t i = 0; failure.empty() && i < records.size(); ++i) {
-        const std::string_view key(records[i].key, records[i].keyLength);
-        const std::string_view line = lineOf(records[i]);
-        if (i > 0 && ((plan.uniqueLines && line == lineOf(records[i - 1])) ||
-                      (plan.uniqueByKey &&
-                       key == std::string_view(records[i - 1].key, records[i - 1].keyLength))))
-            continue; // the output would leave it out; ties keep the input's first
-        failure = run->add(key, line);
+    constexpr std::size_t blockRecords = std::size_t{1} << 15;
+    std::string halves[2];
+    for (std::size_t from = 0; failure.empty() && from < records.size(); from += blockRecords) {
+        const std::size_t to = std::min(records.size(), from + blockRecords);
+        const std::size_t middle = from + (to - from) / 2;
+        runBoth([&] { layOut(from, middle, halves[0]); }, [&] { layOut(middle, to, halves[1]); });
+        failure = run->write(halves[0]);
+        if (failure.empty())
+            failure = run->write(halves[1]);
     }
     return failure.empty() ? run->finish() : failure;
 }
@@ -506,37 +523,94 @@ int sortOnDisk(const Options& options, const ComparisonPlan& plan, const Collato
 
 namespace {
 
-// An input that -m takes as sorted, keyed a record at a time as it is read.
+// An input that -m takes as sorted, read and keyed a block of records at a time. With
+// `ahead`, the next block is read and keyed on a thread of its own while the merge takes
+// the records of this one: keying, not merging, is most of the work.
 class SortedInput final : public MergeSource {
 public:
-    SortedInput(const std::string& name, int fd, const ComparisonPlan& plan, RecordKeys& keyer)
-        : pieces(name, fd, plan.format, std::size_t{1} << 20), plan(plan), keyer(keyer) {}
+    SortedInput(const std::string& name, int fd, const ComparisonPlan& plan,
+                const Collator& collator, std::size_t blockBytes, bool ahead)
+        : pieces(name, fd, plan.format, blockBytes), plan(plan), keyer(plan, collator),
+          ahead(ahead) {
+        if (ahead)
+            pending = std::async(std::launch::async, [this] { fill(blocks[1]); });
+    }
+    ~SortedInput() override {
+        if (pending.valid())
+            pending.wait();
+    }
+    SortedInput(const SortedInput&) = delete;
+    SortedInput& operator=(const SortedInput&) = delete;
 
     bool next(std::string& failure) override {
-        if (at >= piece.size()) {
-            piece = pieces.next(failure);
-            at = 0;
-            if (piece.empty())
-                return false;
+        if (++index < blocks[current].records.size())
+            return true;
+        if (ended)
+            return false;
+        // The next block, filled ahead or now, becomes this one.
+        current = 1 - current;
+        if (ahead)
+            pending.get();
+        else
+            fill(blocks[current]);
+        const Block& block = blocks[current];
+        index = 0;
+        if (!block.failure.empty())
+            failure = block.failure;
+        ended = block.records.empty();
+        if (ended)
+            return false;
+        if (ahead) {
+            Block& spent = blocks[1 - current];
+            pending = std::async(std::launch::async, [this, &spent] { fill(spent); });
         }
-        bool unclosed = false;
-        const std::size_t end = recordEnd(piece, at, plan.format, unclosed);
-        record = piece.substr(at, end - at);
-        at = end + 1;
-        currentKeys.clear();
-        keyer.buildKeys(record, currentKeys);
         return true;
     }
-    std::string_view keys() const override { return currentKeys; }
-    std::string_view line() const override { return record; }
+    std::string_view keys() const override {
+        const Record& record = blocks[current].records[index];
+        return std::string_view(blocks[current].keys).substr(record.keyAt, record.keyLength);
+    }
+    std::string_view line() const override {
+        const Record& record = blocks[current].records[index];
+        return std::string_view(blocks[current].text).substr(record.lineAt, record.lineLength);
+    }
 
 private:
+    struct Record {
+        uint32_t lineAt, lineLength, keyAt, keyLength; // a block is far below 4 GiB
+    };
+    // A piece of the input's records, copied, with their keys; none at the input's end.
+    struct Block {
+        std::string text, keys;
+        std::vector<Record> records;
+        std::string failure;
+    };
+
+    void fill(Block& block) {
+        block.records.clear();
+        block.keys.clear();
+        const std::string_view piece = pieces.next(block.failure);
+        block.text.assign(piece);
+        for (std::size_t at = 0; at < piece.size();) {
+            bool unclosed = false;
+            const std::size_t end = recordEnd(piece, at, plan.format, unclosed);
+            const std::size_t keyAt = block.keys.size();
+            keyer.buildKeys(piece.substr(at, end - at), block.keys);
+            block.records.push_back({narrowed(at), narrowed(end - at), narrowed(keyAt),
+                                     narrowed(block.keys.size() - keyAt)});
+            at = end + 1;
+        }
+    }
+
     RecordPieces pieces;
     const ComparisonPlan& plan;
-    RecordKeys& keyer;
-    std::string_view piece, record;
-    std::size_t at = 0;
-    std::string currentKeys;
+    RecordKeys keyer; // this input's own, used by one thread at a time
+    bool ahead;
+    Block blocks[2];
+    int current = 0;
+    std::size_t index = 0;
+    bool ended = false;
+    std::future<void> pending;
 };
 
 } // namespace
@@ -582,12 +656,19 @@ int mergeSortedInputs(const Options& options, const ComparisonPlan& plan,
     RecordKeys keys(plan, collator);
     std::vector<std::unique_ptr<SortedInput>> inputs;
     std::vector<MergeSource*> sources;
+    // Two blocks of text and their keys for each input, within the buffer.
+    const std::size_t blockBytes = static_cast<std::size_t>(std::clamp<uintmax_t>(
+        bufferSizeOf(options) / (8 * std::max<std::size_t>(options.files.size(), 1)), 4096,
+        std::size_t{1} << 18));
     for (const std::string& file : options.files) {
         const OpenedInput input = openMergeInput(file, options, temporaries);
         if (input.fd < 0)
             return finishWith(input.failure);
-        // Records with equal keys keep the order of the inputs, which -s asks for.
-        inputs.push_back(std::make_unique<SortedInput>(file, input.fd, plan, keys));
+        // Records with equal keys keep the order of the inputs, which -s asks for. Up to a
+        // batch of inputs, each is keyed ahead of the merge (past it, the threads and
+        // blocks would take more than they give).
+        inputs.push_back(std::make_unique<SortedInput>(
+            file, input.fd, plan, collator, blockBytes, options.files.size() <= defaultBatchSize));
         sources.push_back(inputs.back().get());
     }
     OutputSink sink(options, plan);

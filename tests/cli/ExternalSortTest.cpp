@@ -150,21 +150,29 @@ TEST(ExternalSortTest, MergeOfSortedInputsIsTheSortOfThemAll) {
     std::mt19937 random(1216);
     const std::vector<std::vector<std::string>> optionSets = {
         {}, {"-r"}, {"-u"}, {"-k2"}, {"-s", "-k1.2"}, {"-u", "-k2"}, {"-l1"}};
-    for (const auto& chosen : optionSets) {
-        SCOPED_TRACE(::testing::PrintToString(chosen));
-        const std::vector<std::string> lines = randomLines(random, 600);
+    for (std::size_t set = 0; set < optionSets.size(); ++set) {
+        const std::vector<std::string>& chosen = optionSets[set];
+        // Past a batch of inputs, each is keyed as the merge reads it, else ahead of it; a
+        // small buffer makes blocks of a few records, many to each input.
+        const std::size_t partCount = set % 2 == 0 ? 3 : 20;
+        const bool smallBlocks = set % 3 != 2;
+        SCOPED_TRACE(::testing::PrintToString(chosen) + " " + std::to_string(partCount) +
+                     (smallBlocks ? " inputs, small blocks" : " inputs"));
+        const std::vector<std::string> lines = randomLines(random, 3000);
         std::vector<std::string> sortArgs{"--table", table};
         sortArgs.insert(sortArgs.end(), chosen.begin(), chosen.end());
-        // Three inputs; the merge of them sorted is the sort of them all, the earlier input
-        // first among equals (-s, and the one that -u keeps).
-        std::vector<std::string> parts[3];
+        // The merge of the inputs sorted is the sort of them all, the earlier input first
+        // among equals (-s, and the one that -u keeps).
+        std::vector<std::vector<std::string>> parts(partCount);
         for (const std::string& line : lines)
-            parts[random() % 3].push_back(line);
+            parts[random() % partCount].push_back(line);
         std::vector<std::string> whole = sortArgs;
         std::vector<std::string> mergeArgs = sortArgs;
         mergeArgs.push_back("-m");
+        if (smallBlocks)
+            mergeArgs.insert(mergeArgs.end(), {"-S", "1K"});
         std::string standardInput;
-        for (int p = 0; p < 3; ++p) {
+        for (std::size_t p = 0; p < partCount; ++p) {
             const std::string name = "part" + std::to_string(p) + ".txt";
             whole.push_back(folder.write("raw-" + name, joinLines(parts[p], true)));
             std::vector<std::string> partArgs = sortArgs;
