@@ -84,8 +84,9 @@ TemporaryFiles::TemporaryFiles(std::vector<std::string> chosenFolders)
 }
 
 TemporaryFiles::~TemporaryFiles() {
-    for (const std::string& path : made)
-        remove(path);
+    // remove() takes each path out of `made`: no loop over it may run meanwhile.
+    while (!made.empty())
+        remove(made.back());
 }
 
 TemporaryFiles::Created TemporaryFiles::create() {

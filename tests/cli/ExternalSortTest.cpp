@@ -203,6 +203,8 @@ TEST(ExternalSortTest, MergeMayWriteIntoOneOfItsInputs) {
     std::string expected;
     for (int i = 0; i < 20000; ++i)
         expected += "line" + std::to_string(100000 + i) + "\n";
+    const std::string temporary = folder.path("tmp");
+    std::filesystem::create_directory(temporary);
     for (const bool linked : {false, true}) {
         SCOPED_TRACE(linked ? "a file with a second name, written in place" : "a file replaced");
         const std::string a = folder.write("a.txt", first);
@@ -210,10 +212,23 @@ TEST(ExternalSortTest, MergeMayWriteIntoOneOfItsInputs) {
         std::filesystem::remove(folder.path("a-link.txt"));
         if (linked)
             std::filesystem::create_hard_link(a, folder.path("a-link.txt"));
-        const ProgramResult merged = runSort({"-m", "-o", a, a, b});
+        const ProgramResult merged = runSort({"-m", "-T", temporary, "-o", a, a, b});
         ASSERT_EQ(merged.exitStatus, 0) << merged.err;
         EXPECT_EQ(folder.read("a.txt"), expected);
+        EXPECT_EQ(filesIn(temporary), 0U);
     }
+    // Named three times and written in place (it keeps its second name): each name is read
+    // from a copy of its own, and every copy is removed.
+    const std::string a = folder.write("a.txt", expected);
+    const ProgramResult merged = runSort({"-m", "-T", temporary, "-o", a, a, a, a});
+    ASSERT_EQ(merged.exitStatus, 0) << merged.err;
+    std::string tripled;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string line = "line" + std::to_string(100000 + i) + "\n";
+        tripled += line + line + line;
+    }
+    EXPECT_EQ(folder.read("a.txt"), tripled);
+    EXPECT_EQ(filesIn(temporary), 0U);
 }
 
 } // namespace
