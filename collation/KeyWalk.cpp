@@ -447,11 +447,18 @@ void KeyWalk::appendSortKey(std::u16string_view source, int32_t levels, std::str
     position = 0;
     LevelRegions regions(source.size(), levelBytes);
     if (!walkKeyWith(used, true, regions)) {
-        prepareView(source);
-        LevelRegions prepared(static_cast<std::size_t>(wordLength), levelBytes);
-        walkKeyWith(used, false, prepared);
-        prepared.appendTo(out);
-        return;
+        // As walkedWord does: the units before the one the walk stopped at stay as they are
+        // keyed, unless it stopped for marks out of order (at 0).
+        const auto keyed = static_cast<std::size_t>(position);
+        prepareView(source, keyed);
+        if (keyed == 0) {
+            LevelRegions prepared(static_cast<std::size_t>(wordLength), levelBytes);
+            walkKeyWith(used, false, prepared);
+            prepared.appendTo(out);
+            return;
+        }
+        position = static_cast<int32_t>(keyed);
+        walkKeyWith(used, false, regions);
     }
     regions.appendTo(out);
 }
