@@ -1,11 +1,36 @@
 #include "collation/IdenticalLevel.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tartivo {
 
+namespace {
+
+// The position of the first byte 0 or 1 at or after `from`, or the size.
+std::size_t firstLowByte(std::string_view bytes, std::size_t from) {
+    std::size_t at = from;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: every key is scanned, and hardly any holds such a byte.
+    const __m128i one = _mm_set1_epi8(1);
+    for (; at + 16 <= bytes.size(); at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+        const auto low = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(block, one), block)));
+        if (low != 0)
+            return at + static_cast<std::size_t>(__builtin_ctz(low));
+    }
+#endif
+    while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) > 1)
+        ++at;
+    return at;
+}
+
+} // namespace
+
 void closeKey(std::string& out, std::size_t from) {
-    std::size_t low = from;
-    while (low < out.size() && static_cast<unsigned char>(out[low]) > 1)
-        ++low;
+    const std::size_t low = firstLowByte(out, from);
     if (low < out.size()) {
         std::string escaped;
         for (std::size_t i = low; i < out.size(); ++i) {
