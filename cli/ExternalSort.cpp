@@ -377,13 +377,23 @@ std::size_t keyRecords(std::string_view piece, std::size_t begin, std::size_t en
 // half of the piece on a thread of its own, and sorted by those keys as a merge compares
 // them (equal keys by the tie-break, then by position), so that the run's order is the
 // sort in memory's and its keys are at hand to be written.
+// The records of a piece and their keys, kept from piece to piece for their memory.
+struct PieceWork {
+    PieceRecords records;
+    KeyStore stores[2];
+};
+
 std::string writeSortedRun(std::string_view piece, const ComparisonPlan& plan,
-                           RecordKeys& firstKeys, RecordKeys& secondKeys, Runs& runs) {
+                           RecordKeys& firstKeys, RecordKeys& secondKeys, PieceWork& work,
+                           Runs& runs) {
     bool unclosed = false;
     const std::size_t cut =
         std::min(recordEnd(piece, piece.size() / 2, plan.format, unclosed) + 1, piece.size());
-    PieceRecords records;
-    KeyStore stores[2];
+    PieceRecords& records = work.records;
+    KeyStore (&stores)[2] = work.stores;
+    records.clear();
+    stores[0].clear();
+    stores[1].clear();
     keyInHalves(
         records, cut, piece.size(),
         [&](std::size_t begin, std::size_t end) {
@@ -494,6 +504,7 @@ int sortOnDisk(const Options& options, const ComparisonPlan& plan, const Collato
     Runs runs(temporaries, options.batchSize.value_or(defaultBatchSize), tieBreak);
     // A piece's text, its records and their keys take about four times the piece.
     const auto pieceBytes = static_cast<std::size_t>(bufferSizeOf(options) / 4);
+    PieceWork work;
     for (const std::string& file : options.files) {
         const OpenedInput input = openInput(file);
         if (input.fd < 0)
@@ -506,7 +517,7 @@ int sortOnDisk(const Options& options, const ComparisonPlan& plan, const Collato
                 return finishWith(failure);
             if (piece.empty())
                 break;
-            failure = writeSortedRun(piece, plan, firstKeys, secondKeys, runs);
+            failure = writeSortedRun(piece, plan, firstKeys, secondKeys, work, runs);
             if (failure.empty())
                 failure = runs.reduce();
             if (!failure.empty())
