@@ -50,7 +50,9 @@ std::string errorText(int error) {
 class RecordPieces {
 public:
     RecordPieces(std::string name, int fd, RecordFormat format, std::size_t pieceBytes)
-        : name(std::move(name)), fd(fd), format(format), buffer(std::max<std::size_t>(pieceBytes, 4096)) {}
+        : name(std::move(name)), fd(fd), format(format) {
+        setPieceBytes(pieceBytes);
+    }
     ~RecordPieces() {
         if (fd > STDIN_FILENO)
             ::close(fd);
@@ -79,9 +81,10 @@ public:
                 return piece;
             }
             // Not one whole record yet: a longer record than the piece, or more to read.
-            if (held == buffer.size())
-                buffer.resize(2 * buffer.size());
-            const ssize_t got = ::read(fd, buffer.data() + held, buffer.size() - held);
+            const std::size_t wanted = std::max(pieceBytes, held + 1);
+            if (wanted > buffer.size())
+                buffer.resize(held < pieceBytes ? wanted : std::max(wanted, 2 * buffer.size()));
+            const ssize_t got = ::read(fd, buffer.data() + held, wanted - held);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0) {
@@ -92,6 +95,9 @@ public:
             held += static_cast<std::size_t>(got);
         }
     }
+
+    // How much the next pieces hold (more for a record that is longer).
+    void setPieceBytes(std::size_t bytes) { pieceBytes = std::max<std::size_t>(bytes, 4096); }
 
 private:
     // Past the last record that ends inside what is held (0 when none does; everything
@@ -119,6 +125,7 @@ private:
     std::string name;
     int fd;
     RecordFormat format;
+    std::size_t pieceBytes = 0;
     std::vector<char> buffer;
     std::size_t held = 0, taken = 0;
     std::size_t linesBefore = 1;
@@ -381,6 +388,15 @@ std::size_t keyRecords(std::string_view piece, std::size_t begin, std::size_t en
 struct PieceWork {
     PieceRecords records;
     KeyStore stores[2];
+    std::size_t keyBytes = 0; // of the last piece's records
+
+    // What the last piece took besides its text: the sort moves records through a second
+    // array of their size.
+    std::size_t used() const { return 2 * records.size() * sizeof(KeyedRecord) + keyBytes; }
+    // What is kept for the next piece.
+    std::size_t kept() const {
+        return records.capacity() * sizeof(KeyedRecord) + stores[0].capacity() + stores[1].capacity();
+    }
 };
 
 std::string writeSortedRun(std::string_view piece, const ComparisonPlan& plan,
@@ -391,6 +407,12 @@ std::string writeSortedRun(std::string_view piece, const ComparisonPlan& plan,
         std::min(recordEnd(piece, piece.size() / 2, plan.format, unclosed) + 1, piece.size());
     PieceRecords& records = work.records;
     KeyStore (&stores)[2] = work.stores;
+    // More records than before: a new array, not a copy next to the old one.
+    if (const std::size_t count = sort_detail::recordsIn(piece, 0, piece.size(), plan.format.terminator);
+        count > records.capacity()) {
+        records = PieceRecords();
+        records.reserve(count);
+    }
     records.clear();
     stores[0].clear();
     stores[1].clear();
@@ -418,6 +440,9 @@ std::string writeSortedRun(std::string_view piece, const ComparisonPlan& plan,
         });
     };
     sortKeyedRecords(records, settle, true);
+    work.keyBytes = 0;
+    for (const KeyedRecord& record : records)
+        work.keyBytes += record.keyLength;
 
     // Laid out a block of records at a time, each half of a block on a thread of its own:
     // the records lie all over the piece, and the waits for memory are most of the work.
@@ -502,8 +527,14 @@ int sortOnDisk(const Options& options, const ComparisonPlan& plan, const Collato
     RecordKeys firstKeys(plan, collator), secondKeys(plan, collator);
     const TieBreak tieBreak = firstKeys.tieBreaker();
     Runs runs(temporaries, options.batchSize.value_or(defaultBatchSize), tieBreak);
-    // A piece's text, its records and their keys take about four times the piece.
-    const auto pieceBytes = static_cast<std::size_t>(bufferSizeOf(options) / 4);
+    // A piece's text, its records and their keys take the buffer but for some room for the
+    // run being written and the merges' reads. Records and keys take two to six times the
+    // text (short lines the most): the first piece is sized for the most, each next one by
+    // what the one before took.
+    const uintmax_t buffer = bufferSizeOf(options);
+    const auto budget =
+        static_cast<std::size_t>(buffer - std::min<uintmax_t>(buffer / 4, uintmax_t{16} << 20));
+    std::size_t pieceBytes = budget / 7;
     PieceWork work;
     for (const std::string& file : options.files) {
         const OpenedInput input = openInput(file);
@@ -522,8 +553,16 @@ int sortOnDisk(const Options& options, const ComparisonPlan& plan, const Collato
                 failure = runs.reduce();
             if (!failure.empty())
                 return finishWith(failure);
+            const double perByte =
+                1.0 + static_cast<double>(work.used()) / static_cast<double>(piece.size());
+            pieceBytes = static_cast<std::size_t>(static_cast<double>(budget) / perByte);
+            pieces.setPieceBytes(pieceBytes);
+            // Kept room well beyond what the next piece's records and keys need goes back.
+            if (work.kept() > budget - pieceBytes + budget / 20)
+                work = PieceWork();
         }
     }
+    work = PieceWork(); // its room goes to the last merge
     OutputSink sink(options, plan);
     std::string failure = runs.mergeAll(
         [&sink](std::string_view keys, std::string_view line) { return sink.add(keys, line); });

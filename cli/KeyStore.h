@@ -44,6 +44,14 @@ public:
         left = blocks.empty() ? 0 : blocks.front().size;
     }
 
+    // The bytes of all its blocks.
+    std::size_t capacity() const {
+        std::size_t bytes = 0;
+        for (const Block& block : blocks)
+            bytes += block.size;
+        return bytes;
+    }
+
 private:
     struct Block {
         std::unique_ptr<char[]> bytes;

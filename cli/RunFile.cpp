@@ -14,7 +14,8 @@ namespace {
 
 constexpr std::size_t headerBytes = 2 * sizeof(uint32_t);
 constexpr std::size_t writeChunk = std::size_t{1} << 20;
-constexpr std::size_t readChunk = std::size_t{1} << 20;
+// Reads of 256 KB: a merge has up to a batch of runs open, within the buffer.
+constexpr std::size_t readChunk = std::size_t{1} << 18;
 
 template <typename Value> void put(std::string& out, Value value) {
     char bytes[sizeof value];
