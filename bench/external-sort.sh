@@ -35,10 +35,13 @@ LC_ALL=C awk -v want=$((size_mb * 1024 * 1024)) '
     "$work/piece.txt" >"$work/big.txt"
 echo "Input: $(wc -l <"$work/big.txt") lines, $(wc -c <"$work/big.txt") bytes"
 
+# Each command starts with no dirty pages of the one before (or of the input just written)
+# still to be written back, which would slow it on a machine with a slow disk.
 measure() {
     local name=$1
     shift
-    /usr/bin/time -f "$name: %e s wall, %U s user, %M KB peak" "$@"
+    sync
+    /usr/bin/time -f "$name: %e s wall, %U s user, %S s system, %M KB peak" "$@"
 }
 
 for ((r = 1; r <= reps; r++)); do

@@ -81,9 +81,12 @@ public:
                 return piece;
             }
             // Not one whole record yet: a longer record than the piece, or more to read.
+            // Grown with room to spare: piece sizes move a little from piece to piece, and
+            // each new buffer is fresh pages.
             const std::size_t wanted = std::max(pieceBytes, held + 1);
             if (wanted > buffer.size())
-                buffer.resize(held < pieceBytes ? wanted : std::max(wanted, 2 * buffer.size()));
+                buffer.resize(held < pieceBytes ? wanted + wanted / 4
+                                                : std::max(wanted, 2 * buffer.size()));
             const ssize_t got = ::read(fd, buffer.data() + held, wanted - held);
             if (got < 0 && errno == EINTR)
                 continue;
@@ -390,9 +393,8 @@ struct PieceWork {
     KeyStore stores[2];
     std::size_t keyBytes = 0; // of the last piece's records
 
-    // What the last piece took besides its text: the sort moves records through a second
-    // array of their size.
-    std::size_t used() const { return 2 * records.size() * sizeof(KeyedRecord) + keyBytes; }
+    // What the last piece took besides its text.
+    std::size_t used() const { return records.size() * sizeof(KeyedRecord) + keyBytes; }
     // What is kept for the next piece.
     std::size_t kept() const {
         return records.capacity() * sizeof(KeyedRecord) + stores[0].capacity() + stores[1].capacity();
@@ -407,11 +409,12 @@ std::string writeSortedRun(std::string_view piece, const ComparisonPlan& plan,
         std::min(recordEnd(piece, piece.size() / 2, plan.format, unclosed) + 1, piece.size());
     PieceRecords& records = work.records;
     KeyStore (&stores)[2] = work.stores;
-    // More records than before: a new array, not a copy next to the old one.
+    // More records than before: a new array with room to spare, not a copy next to the old
+    // one.
     if (const std::size_t count = sort_detail::recordsIn(piece, 0, piece.size(), plan.format.terminator);
         count > records.capacity()) {
         records = PieceRecords();
-        records.reserve(count);
+        records.reserve(count + count / 4);
     }
     records.clear();
     stores[0].clear();
@@ -528,12 +531,13 @@ int sortOnDisk(const Options& options, const ComparisonPlan& plan, const Collato
     const TieBreak tieBreak = firstKeys.tieBreaker();
     Runs runs(temporaries, options.batchSize.value_or(defaultBatchSize), tieBreak);
     // A piece's text, its records and their keys take the buffer but for some room for the
-    // run being written and the merges' reads. Records and keys take two to six times the
-    // text (short lines the most): the first piece is sized for the most, each next one by
-    // what the one before took.
+    // run being written and the merges' reads, and a piece is at most a quarter of it.
+    // Records and keys take two to six times the text (short lines the most): the first
+    // piece is sized for the most, each next one by what the one before took.
     const uintmax_t buffer = bufferSizeOf(options);
     const auto budget =
         static_cast<std::size_t>(buffer - std::min<uintmax_t>(buffer / 4, uintmax_t{16} << 20));
+    const std::size_t mostPieceBytes = static_cast<std::size_t>(buffer / 4);
     std::size_t pieceBytes = budget / 7;
     PieceWork work;
     for (const std::string& file : options.files) {
@@ -555,7 +559,8 @@ int sortOnDisk(const Options& options, const ComparisonPlan& plan, const Collato
                 return finishWith(failure);
             const double perByte =
                 1.0 + static_cast<double>(work.used()) / static_cast<double>(piece.size());
-            pieceBytes = static_cast<std::size_t>(static_cast<double>(budget) / perByte);
+            pieceBytes = std::min(static_cast<std::size_t>(static_cast<double>(budget) / perByte),
+                                  mostPieceBytes);
             pieces.setPieceBytes(pieceBytes);
             // Kept room well beyond what the next piece's records and keys need goes back.
             if (work.kept() > budget - pieceBytes + budget / 20)
