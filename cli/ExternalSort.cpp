@@ -7,6 +7,7 @@
 #include "cli/InputText.h"
 #include "cli/MemoryFigures.h"
 #include "cli/Options.h"
+#include "cli/KeyStore.h"
 #include "cli/OutputFile.h"
 #include "cli/RecordCutting.h"
 #include "cli/RecordKeyBuilder.h"
@@ -14,7 +15,6 @@
 #include "cli/RunMerge.h"
 #include "cli/TemporaryFiles.h"
 #include "io/TextDecoding.h"
-#include "cli/KeyStore.h"
 #include "sorting/HugePageAllocator.h"
 #include "sorting/KeyedRecord.h"
 #include "sorting/LineEnds.h"
@@ -30,9 +30,9 @@
 #include <fcntl.h>
 #include <future>
 #include <limits>
+#include <memory>
 #include <span>
 #include <stdexcept>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -383,10 +383,6 @@ std::size_t keyRecords(std::string_view piece, std::size_t begin, std::size_t en
     return written;
 }
 
-// Sorts one piece's records and writes them as a run. Every record is keyed once, each
-// half of the piece on a thread of its own, and sorted by those keys as a merge compares
-// them (equal keys by the tie-break, then by position), so that the run's order is the
-// sort in memory's and its keys are at hand to be written.
 // The records of a piece and their keys, kept from piece to piece for their memory.
 struct PieceWork {
     PieceRecords records;
@@ -401,6 +397,10 @@ struct PieceWork {
     }
 };
 
+// Sorts one piece's records and writes them as a run. Every record is keyed once, each
+// half of the piece on a thread of its own, and sorted by those keys as a merge compares
+// them (equal keys by the tie-break, then by position), so that the run's order is the
+// sort in memory's and its keys are at hand to be written.
 std::string writeSortedRun(std::string_view piece, const ComparisonPlan& plan,
                            RecordKeys& firstKeys, RecordKeys& secondKeys, PieceWork& work,
                            Runs& runs) {
