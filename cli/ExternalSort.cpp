@@ -63,7 +63,8 @@ public:
     // The next piece: whole records, the last one's terminator included unless the input
     // ends without one. Empty at the end; failure set on trouble.
     std::string_view next(std::string& failure) {
-        std::memmove(buffer.data(), buffer.data() + taken, held - taken);
+        if (held > taken) // the buffer is allocated at the first read
+            std::memmove(buffer.data(), buffer.data() + taken, held - taken);
         held -= taken;
         taken = 0;
         for (;;) {
